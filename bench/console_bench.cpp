@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/frame_scene.h"
-#include "console/byte_sink.h"
-#include "console/presenter.h"
+#include "console/terminal/byte_sink.h"
+#include "console/terminal/presenter.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "console/crt.h"
-#include "console/glyphs.h"
+#include "console/terminal/glyphs.h"
 #include "console/memory_console.h"
 
 struct FrameScene {

@@ -4,9 +4,9 @@
 #include <unistd.h>
 
 #include "bench/frame_scene.h"
-#include "console/byte_sink.h"
+#include "console/terminal/byte_sink.h"
 #include "console/crt.h"
-#include "console/presenter.h"
+#include "console/terminal/presenter.h"
 #include "game/player.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "console/code_pages.h"
 #include "console/console_device.h"
 
 namespace con {
@@ -17,7 +18,9 @@ namespace con {
 struct Cell {
   uint8_t Char = ' ';
   uint16_t Attributes = 0;
-  bool Written = false;  // never drawn to a terminal until something wrote it
+  // Something wrote the cell. A terminal shows only written cells; in the
+  // presenter's copy of what the terminal shows, the cell is known.
+  bool Written = false;
 
   friend bool operator==(const Cell&, const Cell&) = default;
 };
@@ -38,7 +41,7 @@ class MemoryConsole : public ConsoleDevice {
   void Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) override;
   uint32_t GetOutputCP() override { return output_code_page_; }
   void SetOutputCP(uint32_t code_page) override { output_code_page_ = code_page; }
-  uint32_t GetACP() override { return 1252; }
+  uint32_t GetACP() override { return Windows1252; }
   uint32_t GetNumberOfInputEvents() override { return static_cast<uint32_t>(input_.size()); }
   bool ReadInput(InputRecord& record) override;
   void Sleep(uint32_t milliseconds) override { slept_ += milliseconds; }
@@ -66,7 +69,7 @@ class MemoryConsole : public ConsoleDevice {
   SmallRect window_;
   uint16_t attribute_;
   Coord cursor_;
-  uint32_t output_code_page_ = 437;
+  uint32_t output_code_page_ = OemUnitedStates;
   std::vector<Cell> cells_;
   std::vector<Cell> scratch_;
   std::deque<InputRecord> input_;

@@ -1,7 +1,7 @@
 #include "game/player.h"
 
 #include "console/crt.h"
-#include "game/random.h"
+#include "runtime/random.h"
 #include "runtime/program.h"
 
 using namespace con;

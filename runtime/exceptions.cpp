@@ -66,7 +66,7 @@ void FormatUnknown(uint16_t number, char (&message)[48]) {
   if (raised.Object != nullptr) Halt(217);
   raised.Object = object;
   raised.Address = address;
-  raised.FrameCount = WalkCallers(frame, raised.Frames, RaiseMaxFrameCount, WalkEnd::AtMainProgram);
+  raised.FrameCount = WalkCallers(address, frame, raised.Frames, RaiseMaxFrameCount, WalkEnd::AtMainProgram);
   // Nothing handles exceptions, so the unhandled path runs at once.
   if (ExceptProc != nullptr) ExceptProc(raised);
   Halt(217);

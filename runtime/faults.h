@@ -1,21 +1,19 @@
-// Processor faults (SIGSEGV, SIGBUS, SIGILL, SIGFPE) become run-time errors
-// with the faulting instruction's address and the faulting routine's frame.
-// The handler runs on a stack of its own, so a stack overflow (202) is
-// reported like any other fault.
+// Processor faults become run-time errors with the faulting instruction's
+// address and the faulting routine's place on the stack. Each platform
+// recognises its own faults (runtime/posix/, runtime/windows/) and maps
+// them by the fault table; a stack overflow (202) is reported like any
+// other fault.
 #pragma once
 
-#include <cstdint>
 #include <csignal>
 
 namespace rt {
 
+// Registers the handler for faults nothing else handles.
 void InstallFaultHandler();
 
-// The run-time error number of a fault; exposed for its table test.
-uint16_t RunErrorOfFault(int signal_number, int code, bool near_stack_pointer);
-
 // True while the run-time is ending the program from inside a fault
-// handler: shut-down steps that are not async-signal-safe are skipped.
+// handler: shut-down steps that are not safe there are skipped.
 extern volatile sig_atomic_t InFaultHandler;
 
 }  // namespace rt

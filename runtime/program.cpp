@@ -1,18 +1,18 @@
 #include "runtime/program.h"
 
-#include <csignal>
 #include <new>
-
-#include <unistd.h>
 
 #include "runtime/faults.h"
 #include "runtime/guards.h"
+#include "runtime/platform.h"
 #include "runtime/report.h"
 #include "runtime/run_error.h"
 #include "runtime/stack_walk.h"
 #include "runtime/text_out.h"
 
 namespace rt {
+
+void* StartupFrame = nullptr;
 
 namespace {
 
@@ -32,10 +32,8 @@ void (*before_report)() = nullptr;
 void OutOfHeap() { RunError(203, __builtin_return_address(0), CallerFrame()); }
 
 void StartCoreRunTime() {
-  InstallFaultHandler();
+  platform::StartCore();
   std::set_new_handler(OutOfHeap);
-  // A closed pipe on standard output is a failed write, not a silent death.
-  signal(SIGPIPE, SIG_IGN);
   OpenStdOut();
   InOutRes = 0;
 }
@@ -55,7 +53,7 @@ void StartCoreRunTime() {
   }
   InOutRes = 0;
   FlushStream(StdOut);
-  _exit(exit_status);
+  platform::ExitProcess(exit_status);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 #include "runtime/report.h"
 
-#include <unistd.h>
-
 #include "runtime/guards.h"
+#include "runtime/platform.h"
 #include "runtime/stack_walk.h"
 
 namespace rt {
@@ -40,8 +39,8 @@ bool WriteAddressLines(void* const* addresses, size_t count) {
 void WriteFallbackReport(uint16_t number, void* address, void* frame) {
   // The walk's length follows the screen: a console keeps only a few lines.
   void* callers[257];
-  size_t limit = isatty(STDOUT_FILENO) == 1 ? 9 : 257;
-  size_t count = WalkCallers(frame, callers, limit, WalkEnd::IntoStartupCode);
+  size_t limit = platform::StdOutIsCharacterDevice() ? 9 : 257;
+  size_t count = WalkCallers(address, frame, callers, limit, WalkEnd::IntoStartupCode);
 
   Put(StdOut, "Runtime error ");
   PutInteger(StdOut, number);

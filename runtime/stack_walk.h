@@ -1,20 +1,22 @@
-// Walking the chain of frame pointers from a routine's frame outwards.
+// Listing the callers of the routine in which a run-time error was found.
 //
-// Every step is checked before it is taken: the next frame must lie above
-// the current one, within reach and below the start-up frame, so a broken
-// chain gives a short list rather than a second fault. The start-up frame
-// is the frame of the routine that called the main program: the main
-// program's frame links to it, and that link counts as missing.
+// A routine is named by an address inside it (the raise address: just
+// after a guard's call, or the faulting instruction) and its frame. How the
+// stack is walked is the platform's (runtime/posix/: the chain of frame
+// pointers; runtime/windows/: the platform's unwinder). Every step is
+// checked before it is taken, so a broken stack gives a short list rather
+// than a second fault.
 #pragma once
 
 #include <cstddef>
 
 namespace rt {
 
-// Set by the start-up code before any unit starts.
+// The frame of the routine that called the main program, set by the
+// start-up code before any unit starts: the walk ends there.
 extern void* StartupFrame;
 
-// The caller's frame of the routine that runs this, in a frame-pointer build.
+// The caller's frame of the routine that runs this.
 [[gnu::always_inline]] inline void* CallerFrame() {
   return *static_cast<void**>(__builtin_frame_address(0));
 }
@@ -24,7 +26,8 @@ enum class WalkEnd {
   IntoStartupCode,  // also list the return address out of the main program
 };
 
-// Fills at most max return addresses, innermost first; returns the count.
-size_t WalkCallers(void* frame, void** addresses, size_t max, WalkEnd end);
+// Fills at most `max` return addresses of the callers of the routine that
+// holds `address` with frame `frame`, innermost first; returns the count.
+size_t WalkCallers(const void* address, void* frame, void** addresses, size_t max, WalkEnd end);
 
 }  // namespace rt

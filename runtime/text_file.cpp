@@ -1,35 +1,15 @@
 #include "runtime/text_file.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <cstring>
 
 #include "runtime/guards.h"
-#include "runtime/io_result.h"
+#include "runtime/platform.h"
 
 namespace rt {
 
 namespace {
 
 constexpr char CtrlZ = 26;
-
-// A missing file is 2 "File not found"; a missing folder on its way is 3.
-uint16_t OpenFailure(int errno_value, const char* path) {
-  if (errno_value != ENOENT) return IoResultOfErrno(errno_value);
-  const char* slash = std::strrchr(path, '/');
-  if (slash == nullptr || slash == path) return IoResultOfErrno(ENOENT);
-  char folder[ShortString::MaxLength + 1];
-  size_t length = static_cast<size_t>(slash - path);
-  std::memcpy(folder, path, length);
-  folder[length] = '\0';
-  struct stat info;
-  if (stat(folder, &info) != 0 || !S_ISDIR(info.st_mode)) return IoResultOfErrno(ENOTDIR);
-  return IoResultOfErrno(ENOENT);
-}
 
 bool Usable(TextFile& file) {
   if (InOutRes != 0) return false;
@@ -44,20 +24,16 @@ bool Usable(TextFile& file) {
 bool Fill(TextFile& file) {
   if (file.Position < file.Filled) return true;
   if (file.AtEnd) return false;
-  for (;;) {
-    ssize_t n = read(file.Handle, file.Buffer, sizeof file.Buffer);
-    if (n < 0 && errno == EINTR) continue;
-    // A pipe whose writer went away reads as the end of the file.
-    if (n < 0 && errno == EPIPE) n = 0;
-    if (n < 0) {
-      InOutRes = IoResultOfErrno(errno);
-      return false;
-    }
-    file.Position = 0;
-    file.Filled = static_cast<size_t>(n);
-    if (n == 0) file.AtEnd = true;
-    return n > 0;
+  size_t count = 0;
+  uint16_t result = platform::ReadBytes(file.Handle, file.Buffer, sizeof file.Buffer, count);
+  if (result != 0) {
+    InOutRes = result;
+    return false;
   }
+  file.Position = 0;
+  file.Filled = count;
+  if (count == 0) file.AtEnd = true;
+  return count > 0;
 }
 
 // The next byte, or -1 at the end of the file (Ctrl-Z included).
@@ -86,20 +62,10 @@ void Reset(TextFile& file) {
   std::memcpy(path, file.Name.Chars, file.Name.Length);
   path[file.Name.Length] = '\0';
 
-  int handle = open(path, O_RDONLY | O_CLOEXEC);
-  if (handle < 0) {
-    InOutRes = OpenFailure(errno, path);
-    return;
-  }
-  struct stat info;
-  int failure = 0;
-  if (fstat(handle, &info) != 0) failure = errno;
-  else if (S_ISDIR(info.st_mode)) failure = EISDIR;
-  // No sharing: a file another program holds locked is not ours to read.
-  else if (flock(handle, LOCK_EX | LOCK_NB) != 0) failure = errno;
-  if (failure != 0) {
-    close(handle);
-    InOutRes = IoResultOfErrno(failure);
+  platform::FileHandle handle;
+  uint16_t result = platform::OpenForReading(path, handle);
+  if (result != 0) {
+    InOutRes = result;
     return;
   }
   file.Handle = handle;
@@ -145,10 +111,10 @@ void Close(TextFile& file) {
     InOutRes = 103;
     return;
   }
-  int result = close(file.Handle);
+  uint16_t result = platform::CloseFile(file.Handle);
   file.Handle = -1;
   file.State = TextFile::Mode::Closed;
-  if (result != 0) InOutRes = IoResultOfErrno(errno);
+  if (result != 0) InOutRes = result;
 }
 
 }  // namespace rt

@@ -11,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "runtime/platform.h"
 #include "runtime/short_string.h"
 
 namespace rt {
@@ -21,7 +22,7 @@ struct TextFile {
   ShortString Name;
   bool Assigned = false;
   Mode State = Mode::Closed;
-  int Handle = -1;
+  platform::FileHandle Handle = -1;
   size_t Position = 0;  // next unread byte of Buffer
   size_t Filled = 0;    // bytes of Buffer that hold file data
   bool AtEnd = false;   // the handle has no more bytes

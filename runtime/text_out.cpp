@@ -1,11 +1,7 @@
 #include "runtime/text_out.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-
 #include "runtime/guards.h"
-#include "runtime/io_result.h"
+#include "runtime/platform.h"
 
 namespace rt {
 
@@ -44,29 +40,19 @@ void EndStatement(TextOut& stream) {
   if (stream.FlushPerStatement) FlushStream(stream);
 }
 
-// Plain writes to a handle; a short write is 101, a failing one its I/O result.
-static void WriteToHandle(TextOut& stream) {
-  size_t done = 0;
-  while (done < stream.Count) {
-    ssize_t n = write(stream.Handle, stream.Buffer + done, stream.Count - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      InOutRes = IoResultOfErrno(errno);
-      break;
-    }
-    if (n == 0) {
-      InOutRes = 101;
-      break;
-    }
-    done += static_cast<size_t>(n);
-  }
+// Plain writes to the standard output handle; a short write is 101, a
+// failing one its I/O result.
+static void WriteToStdOut(TextOut& stream) {
+  size_t written = 0;
+  uint16_t result = platform::WriteStdOut(stream.Buffer, stream.Count, written);
+  if (result == 0 && written < stream.Count) result = 101;
+  if (result != 0) InOutRes = result;
   stream.Count = 0;
 }
 
 void OpenStdOut() {
-  StdOut.Flush = WriteToHandle;
-  StdOut.Handle = STDOUT_FILENO;
-  StdOut.FlushPerStatement = isatty(STDOUT_FILENO) == 1;
+  StdOut.Flush = WriteToStdOut;
+  StdOut.FlushPerStatement = platform::StdOutIsCharacterDevice();
   StdOut.Count = 0;
 }
 

@@ -18,7 +18,6 @@ struct TextOut {
 
   // Empties the buffer; sets InOutRes on failure.
   void (*Flush)(TextOut& stream) = nullptr;
-  int Handle = -1;
   // Hand the buffer over at the end of every statement.
   bool FlushPerStatement = false;
   size_t Count = 0;

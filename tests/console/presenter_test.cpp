@@ -1,5 +1,5 @@
 // What the presenter sends, read back through a terminal emulator.
-#include "console/presenter.h"
+#include "console/terminal/presenter.h"
 
 #include <gtest/gtest.h>
 

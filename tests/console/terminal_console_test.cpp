@@ -6,17 +6,11 @@
 #include <csignal>
 
 #include "tests/support/pty_terminal.h"
+#include "tests/support/terminal_checks.h"
 
 namespace {
 
 const std::string Probe = CONSOLE_PROBE;
-
-void ExpectModesRestored(const termios& before, const termios& after) {
-  EXPECT_EQ(before.c_lflag, after.c_lflag);
-  EXPECT_EQ(before.c_iflag, after.c_iflag);
-  EXPECT_EQ(before.c_oflag, after.c_oflag);
-  EXPECT_EQ(before.c_cc[VMIN], after.c_cc[VMIN]);
-}
 
 TEST(TerminalConsole, DrawsCellsAndColoursAndRestoresTheTerminal) {
   PtyTerminal term(40, 12);

@@ -1,7 +1,6 @@
 #include "game/frame.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <fstream>
 #include <string>
@@ -37,44 +36,41 @@ TEST(LoadFromFile, CellsWidthAndHeight) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string path = TempFileWith(c.content);
+    TempFile file(c.content);
     TFrame frame{};
-    frame.LoadFromFile(rt::ShortString(path));
+    frame.LoadFromFile(rt::ShortString(file.Path()));
     EXPECT_EQ(CellsOf(frame), c.cells);
     EXPECT_EQ(frame.Width.Value(), c.width);
     EXPECT_EQ(frame.Height.Value(), c.height);
-    unlink(path.c_str());
   }
 }
 
 TEST(LoadFromFile, LongLinesKeep255Cells) {
-  std::string path = TempFileWith(std::string(300, 'x') + "\ny");
+  TempFile file(std::string(300, 'x') + "\ny");
   TFrame frame{};
-  frame.LoadFromFile(rt::ShortString(path));
+  frame.LoadFromFile(rt::ShortString(file.Path()));
   Cells cells = CellsOf(frame);
   ASSERT_EQ(cells.size(), 256u);
   EXPECT_EQ(cells[254], std::make_tuple(254, 0, 'x'));
   EXPECT_EQ(cells[255], std::make_tuple(0, 1, 'y')) << "the rest of the long line is skipped";
   EXPECT_EQ(frame.Width.Value(), 255);
-  unlink(path.c_str());
 }
 
 TEST(LoadFromFile, LoadingAgainAppends) {
-  std::string path = TempFileWith("ab\nc");
+  TempFile file("ab\nc");
   TFrame frame{};
-  frame.LoadFromFile(rt::ShortString(path));
-  frame.LoadFromFile(rt::ShortString(path));
+  frame.LoadFromFile(rt::ShortString(file.Path()));
+  frame.LoadFromFile(rt::ShortString(file.Path()));
   EXPECT_EQ(frame.Image.Length().Value(), 6);
   EXPECT_EQ(frame.Width.Value(), 2);
-  unlink(path.c_str());
 }
 
 TEST(Draw, CellsLandAtTheirScreenPlaces) {
   con::MemoryConsole screen(80, 25, 0x07);
   con::CrtStartUp(screen);
-  std::string path = TempFileWith(" ^\n/A\\");
+  TempFile file(" ^\n/A\\");
   TFrame frame{};
-  frame.LoadFromFile(rt::ShortString(path));
+  frame.LoadFromFile(rt::ShortString(file.Path()));
   frame.Draw(40, 20, false);
   EXPECT_EQ(screen.Row(19).substr(39, 3), " ^ ");
   EXPECT_EQ(screen.Row(20).substr(39, 3), "/A\\");
@@ -99,7 +95,6 @@ TEST(Draw, CellsLandAtTheirScreenPlaces) {
   con::TextAttr = 0x07;
   empty.Draw(1, 1, false);
   EXPECT_EQ(con::TextAttr, 15) << "an empty picture still sets the colour";
-  unlink(path.c_str());
 }
 
 }  // namespace

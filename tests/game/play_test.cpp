@@ -15,6 +15,7 @@
 
 #include "tests/support/pty_terminal.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/terminal_checks.h"
 
 namespace {
 
@@ -59,9 +60,7 @@ TEST(Play, TheFieldAtStartAndTheKeys) {
 
   term.Type("\x1b");
   EXPECT_EQ(term.WaitForExit(), 0);
-  termios after = term.Modes();
-  EXPECT_EQ(before.c_lflag, after.c_lflag);
-  EXPECT_EQ(before.c_iflag, after.c_iflag);
+  ExpectModesRestored(before, term.Modes());
 }
 
 TEST(Play, LivesRunOutIntoGameOver) {
@@ -109,7 +108,7 @@ TEST(Play, RedirectedOutputHoldsTheReportAlone) {
       "(  \\$[0-9A-F]{8}\r\n){2}\r\n");
   EXPECT_TRUE(std::regex_match(report.str(), whole)) << report.str();
   EXPECT_EQ(term.Screen(), std::string(45, '\n')) << "the screen shows nothing of it";
-  EXPECT_EQ(before.c_lflag, term.Modes().c_lflag);
+  ExpectModesRestored(before, term.Modes());
 }
 
 std::string Shell(const std::string& command) {

@@ -2,14 +2,14 @@
 #include "game/player.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <optional>
 #include <random>
 #include <string>
 
 #include "console/crt.h"
 #include "console/memory_console.h"
-#include "game/random.h"
+#include "runtime/random.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -20,7 +20,7 @@ class RulesTest : public ::testing::Test {
   void SetUp() override {
     folder_.Write("player_up.txt", "  ^\n<#=#>\n");
     folder_.Write("enemy.txt", "\\=====/\n");
-    ASSERT_EQ(chdir(folder_.Path().c_str()), 0);
+    in_folder_.emplace(folder_.Path());
     con::CrtStartUp(screen);
     con::ClrScr();
     Lives = 10;
@@ -45,6 +45,7 @@ class RulesTest : public ::testing::Test {
   }
 
   TempFolder folder_;
+  std::optional<WorkingDirectory> in_folder_;
   con::MemoryConsole screen{80, 45, 0x07};
 };
 
@@ -84,7 +85,7 @@ TEST_F(RulesTest, BeamHitsByColumnsOnly) {
   for (auto c : cases) {
     SCOPED_TRACE(c.enemy_x);
     TPlayer& enemy = OneEnemy(c.enemy_x, 30);  // below the ship: rows do not matter
-    RandSeed = 1234;
+    rt::RandSeed = 1234;
     Player.OnKeyPress(' ');
     if (!c.hit) {
       EXPECT_EQ(enemy.X.Value(), c.enemy_x);
@@ -100,7 +101,7 @@ TEST_F(RulesTest, BeamHitsByColumnsOnly) {
 TEST_F(RulesTest, OneBeamRowRespawnsWithTwoDraws) {
   Player.Y = 6;  // beam rows 5 and 4: the test runs twice
   TPlayer& enemy = OneEnemy(45, 12);
-  RandSeed = 99;
+  rt::RandSeed = 99;
   std::mt19937 reference(99);
   auto draw = [&reference](uint32_t n) { return static_cast<int>((uint64_t{reference()} * n) >> 32); };
   int y = -draw(30), x = draw(70);
@@ -143,7 +144,7 @@ TEST_F(RulesTest, EnemiesRespawnOnceBelowMaxY) {
   EXPECT_EQ(enemy.Y.Value(), 40) << "row MaxY is still on the field";
   DrawEnemies(false);
   EXPECT_EQ(screen.Row(39).substr(9, 7), "\\=====/");
-  RandSeed = 7;
+  rt::RandSeed = 7;
   ProceedEnemies();
   EXPECT_LE(enemy.Y.Value(), 0);
   EXPECT_GT(enemy.Y.Value(), -30);
@@ -163,7 +164,7 @@ TEST_F(RulesTest, OnlyEnemiesBelowRowZeroAreDrawn) {
 TEST_F(RulesTest, FirstPlacementDrawsRowThenColumn) {
   CreateEnemies(10, 70, 40);
   ASSERT_EQ(Enemies.Length().Value(), 10);
-  std::mt19937 reference(RandSeed);
+  std::mt19937 reference(rt::RandSeed);
   auto draw = [&reference](uint32_t n) { return static_cast<int>((uint64_t{reference()} * n) >> 32); };
   for (Int32 i = 0; i < 10; i = i + 1) {
     TPlayer& enemy = Enemies[i];
@@ -183,11 +184,11 @@ TEST(Random, IsMersenneTwisterScaledByMultiplication) {
   reference.discard(9999);
   EXPECT_EQ(reference(), 4123659995u) << "MT19937's published 10000th output";
 
-  RandSeed = 5489;
-  EXPECT_EQ(Random(1000).Value(), static_cast<int>((uint64_t{3499211612u} * 1000) >> 32));
-  RandSeed = 5490;  // a new seed restarts the sequence at the next draw
+  rt::RandSeed = 5489;
+  EXPECT_EQ(rt::Random(1000).Value(), static_cast<int>((uint64_t{3499211612u} * 1000) >> 32));
+  rt::RandSeed = 5490;  // a new seed restarts the sequence at the next draw
   std::mt19937 reseeded(5490);
-  EXPECT_EQ(Random(30).Value(), static_cast<int>((uint64_t{reseeded()} * 30) >> 32));
+  EXPECT_EQ(rt::Random(30).Value(), static_cast<int>((uint64_t{reseeded()} * 30) >> 32));
 }
 
 }  // namespace

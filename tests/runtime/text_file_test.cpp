@@ -1,11 +1,8 @@
 #include "runtime/text_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/file.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <fstream>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -51,17 +48,18 @@ TEST(TextFile, LinesAsTheLoaderSeesThem) {
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
-    std::string path = TempFileWith(c.content);
-    EXPECT_EQ(ReadLines(path), c.lines);
-    unlink(path.c_str());
+    TempFile file(c.content);
+    EXPECT_EQ(ReadLines(file.Path()), c.lines);
   }
 }
 
 TEST(TextFile, FailuresLeaveTheirResultAndStopLaterOperations) {
+  TempFolder folder;
+  std::string in_folder = folder.Path() + "/";
   struct Case { const char* name; std::string path; uint16_t result; } cases[] = {
-      {"missing file", "/tmp/surely/not/here.txt", 3},
-      {"missing file in a folder that exists", "/tmp/surely-not-here.txt", 2},
-      {"a directory", "/tmp", 5},
+      {"missing file in a missing folder", in_folder + "surely/not/here.txt", 3},
+      {"missing file in a folder that exists", in_folder + "surely-not-here.txt", 2},
+      {"a directory", folder.Path(), 5},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -79,29 +77,6 @@ TEST(TextFile, FailuresLeaveTheirResultAndStopLaterOperations) {
   Close(never_opened);
   EXPECT_EQ(InOutRes, 103);
   InOutRes = 0;
-}
-
-TEST(TextFile, AFileHeldByAnotherProgramIsAccessDenied) {
-  std::string path = TempFileWith("x");
-  int holder = open(path.c_str(), O_RDONLY);
-  ASSERT_EQ(flock(holder, LOCK_EX), 0);
-  TextFile file;
-  Assign(file, ShortString(path));
-  Reset(file);
-  EXPECT_EQ(InOutRes, 5);
-  InOutRes = 0;
-  close(holder);
-  unlink(path.c_str());
-}
-
-TEST(TextFile, AClosedPipeIsTheEndOfTheFile) {
-  int ends[2];
-  ASSERT_EQ(pipe(ends), 0);
-  ASSERT_EQ(write(ends[1], "pipe\n", 5), 5);
-  close(ends[1]);
-  std::string path = "/proc/self/fd/" + std::to_string(ends[0]);
-  EXPECT_EQ(ReadLines(path), std::vector<std::string>{"pipe"});
-  close(ends[0]);
 }
 
 }  // namespace

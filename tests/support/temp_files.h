@@ -1,36 +1,78 @@
-// Files and folders for one test, removed when it is done.
+// Files and folders for one test, removed when it is done, and a working
+// directory that is put back.
 #pragma once
 
-#include <unistd.h>
-
-#include <cstdlib>
+#include <atomic>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
-// A file holding `content`; the caller unlinks it.
-inline std::string TempFileWith(const std::string& content) {
-  char path[] = "/tmp/test_file_XXXXXX";
-  int fd = mkstemp(path);
-  ssize_t written = write(fd, content.data(), content.size());
-  close(fd);
-  return written == static_cast<ssize_t>(content.size()) ? path : "";
+namespace test_files {
+
+inline std::filesystem::path UniqueTempPath(const char* prefix) {
+  static std::atomic<unsigned> counter{0};
+  auto now = std::filesystem::file_time_type::clock::now().time_since_epoch().count();
+  return std::filesystem::temp_directory_path() /
+         (std::string(prefix) + std::to_string(now) + "_" + std::to_string(counter++));
 }
+
+inline void WriteFile(const std::filesystem::path& path, const std::string& content) {
+  std::ofstream(path, std::ios::binary) << content;
+}
+
+}  // namespace test_files
+
+// A file holding `content`, removed with the object.
+class TempFile {
+ public:
+  explicit TempFile(const std::string& content) : path_(test_files::UniqueTempPath("test_file_")) {
+    test_files::WriteFile(path_, content);
+  }
+  ~TempFile() {
+    std::error_code ignored;
+    std::filesystem::remove(path_, ignored);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+
+  std::string Path() const { return path_.string(); }
+
+ private:
+  std::filesystem::path path_;
+};
 
 class TempFolder {
  public:
-  TempFolder() {
-    char path[] = "/tmp/test_folder_XXXXXX";
-    path_ = mkdtemp(path);
+  TempFolder() : path_(test_files::UniqueTempPath("test_folder_")) { std::filesystem::create_directories(path_); }
+  ~TempFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
   }
-  ~TempFolder() { std::system(("rm -rf '" + path_ + "'").c_str()); }
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
   void Write(const std::string& name, const std::string& content) const {
-    std::ofstream(path_ + "/" + name, std::ios::binary) << content;
+    test_files::WriteFile(path_ / name, content);
   }
-  const std::string& Path() const { return path_; }
+  std::string Path() const { return path_.string(); }
 
  private:
-  std::string path_;
+  std::filesystem::path path_;
+};
+
+// Works in `folder` until the object goes, then goes back where it was.
+class WorkingDirectory {
+ public:
+  explicit WorkingDirectory(const std::string& folder) : previous_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+  }
+  ~WorkingDirectory() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous_, ignored);
+  }
+  WorkingDirectory(const WorkingDirectory&) = delete;
+  WorkingDirectory& operator=(const WorkingDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
 };

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/key_event.h"
+#include "console/terminal/key_layout.h"
 
 namespace con {
 
@@ -46,9 +47,5 @@ class KeyDecoder {
   int cursor_row_ = 0, cursor_column_ = 0;
   int sync_update_state_ = -1;
 };
-
-// The key record of a character typed on a US keyboard (Ctrl+letter and
-// bytes 128..255 included), with `extra` control-key flags added.
-KeyEventRecord KeyOfCharacter(uint8_t character, uint32_t extra = 0);
 
 }  // namespace con

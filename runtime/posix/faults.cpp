@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "runtime/posix/fault_table.h"
+#include "runtime/posix/signals.h"
 #include "runtime/run_error.h"
 
 namespace rt {
@@ -25,16 +27,9 @@ void OnFault(int signal_number, siginfo_t* info, void* context) {
   if (InFaultHandler) _exit(217);
   InFaultHandler = 1;
   auto* uc = static_cast<ucontext_t*>(context);
-#if defined(__x86_64__)
   auto* address = reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RIP]);
   auto* frame = reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RBP]);
   auto stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
-#else
-  (void)uc;
-  void* address = nullptr;
-  void* frame = nullptr;
-  uintptr_t stack_pointer = 0;
-#endif
   auto fault_address = reinterpret_cast<uintptr_t>(info->si_addr);
   bool near_stack_pointer = fault_address < stack_pointer + 4096 &&
                             fault_address + StackOverflowReach > stack_pointer;
@@ -69,12 +64,8 @@ void InstallFaultHandler() {
   alternate.ss_sp = fault_stack;
   alternate.ss_size = sizeof fault_stack;
   sigaltstack(&alternate, nullptr);
-
-  struct sigaction action{};
-  action.sa_sigaction = OnFault;
-  action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-  sigemptyset(&action.sa_mask);
-  for (int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGFPE}) sigaction(signal_number, &action, nullptr);
+  for (int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGFPE})
+    posix::HandleSignal(signal_number, OnFault, 0, posix::OnAlternateStack::Yes);
 }
 
 }  // namespace rt

@@ -1,8 +1,8 @@
-#include "console/presenter.h"
+#include "console/terminal/presenter.h"
 
 #include <algorithm>
 
-#include "console/glyphs.h"
+#include "console/terminal/glyphs.h"
 
 namespace con {
 
@@ -32,7 +32,7 @@ Presenter::Presenter(int width, int height, uint16_t own_attribute)
       visible_width_(width),
       visible_height_(height),
       own_attribute_(own_attribute),
-      front_(static_cast<size_t>(width) * height) {}
+      front_(static_cast<size_t>(width) * height, Cell{0, 0, false}) {}
 
 void Presenter::SetCursorKnown(int x, int y) {
   cursor_known_ = true;
@@ -46,7 +46,7 @@ void Presenter::SetTerminalSize(int width, int height) {
 }
 
 void Presenter::Forget() {
-  for (FrontCell& cell : front_) cell.Known = false;
+  for (Cell& cell : front_) cell.Written = false;
   cursor_known_ = false;
   pen_ = NoPen;
   clear_first_ = true;
@@ -88,9 +88,9 @@ void Presenter::MoveTo(const MemoryConsole& screen, int x, int y, ByteSink& out)
       unsigned cost = 0;
       bool same = pen_ != NoPen;
       for (int i = cursor_x_; same && i < x; ++i) {
-        const FrontCell& f = front_[static_cast<size_t>(y) * width_ + i];
+        const Cell& f = front_[static_cast<size_t>(y) * width_ + i];
         const Cell& b = screen.At(i, y);
-        same = f.Known && b.Written && f.Char == b.Char && f.Attributes == b.Attributes && f.Attributes == pen_;
+        same = f.Written && b.Written && f.Char == b.Char && f.Attributes == b.Attributes && f.Attributes == pen_;
         cost += GlyphOf(f.Char).Length;
       }
       if (same) consider(cost, Move::Rewrite);
@@ -154,13 +154,13 @@ void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
     for (int x = 0; x < columns; ++x) {
       const Cell& cell = screen.At(x, y);
       if (!cell.Written) continue;
-      FrontCell& shown = front_[static_cast<size_t>(y) * width_ + x];
-      if (shown.Known && shown.Char == cell.Char && shown.Attributes == cell.Attributes) continue;
+      Cell& shown = front_[static_cast<size_t>(y) * width_ + x];
+      if (shown.Written && shown.Char == cell.Char && shown.Attributes == cell.Attributes) continue;
       begin();
       MoveTo(screen, x, y, out);
       SetPen(cell.Attributes, out);
       out.Append(GlyphOf(cell.Char).View());
-      shown = FrontCell{cell.Char, cell.Attributes, true};
+      shown = Cell{cell.Char, cell.Attributes, true};
       // The last column leaves the cursor waiting to wrap: its place is moot.
       if (++cursor_x_ >= visible_width_) cursor_known_ = false;
     }

@@ -1,6 +1,7 @@
-// The console on the process's own terminal.
+// The console on the process's own terminal: the POSIX stand-in for the
+// platform console.
 //
-// The in-memory console is the truth; the terminal is brought up to date
+// An in-memory console is the truth; the terminal is brought up to date
 // whenever the program waits (every Sleep) or ends. Keys are read in raw
 // mode and decoded into key-event records. The window is the terminal's
 // size at start-up and stays so.
@@ -11,15 +12,14 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
-#include <vector>
 
-#include "console/byte_sink.h"
+#include "console/code_pages.h"
 #include "console/console_device.h"
-#include "console/key_decoder.h"
 #include "console/memory_console.h"
-#include "console/presenter.h"
+#include "console/terminal/byte_sink.h"
+#include "console/terminal/presenter.h"
+#include "console/terminal/terminal_input.h"
 
 namespace con {
 
@@ -27,8 +27,6 @@ class TerminalConsole : public ConsoleDevice {
  public:
   // The attribute the terminal's default colours stand for.
   static constexpr uint16_t OwnAttribute = 0x07;
-  // How long a lone ESC waits for the rest of a sequence.
-  static constexpr int EscapeWaitMs = 50;
 
   TerminalConsole(int input_fd, int output_fd);
 
@@ -49,7 +47,7 @@ class TerminalConsole : public ConsoleDevice {
   void Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) override;
   uint32_t GetOutputCP() override { return output_code_page_; }
   void SetOutputCP(uint32_t code_page) override { output_code_page_ = code_page; }
-  uint32_t GetACP() override { return 1252; }
+  uint32_t GetACP() override { return Windows1252; }
   uint32_t GetNumberOfInputEvents() override;
   bool ReadInput(InputRecord& record) override;
   void Sleep(uint32_t milliseconds) override;
@@ -57,20 +55,12 @@ class TerminalConsole : public ConsoleDevice {
   bool HasScreen() const { return screen_ != nullptr; }
 
  private:
-  void Pump();
-  void AwaitStartupReplies();
-  void HandleSignalsSeen();
-
   int input_fd_, output_fd_;
-  bool input_open_ = true;
   std::unique_ptr<MemoryConsole> screen_;
   std::unique_ptr<Presenter> presenter_;
   ByteSink sink_;
-  KeyDecoder decoder_;
-  std::vector<InputRecord> decoded_;
-  std::deque<InputRecord> queue_;
-  int64_t last_byte_ms_ = 0;
-  uint32_t output_code_page_ = 437;
+  TerminalInput input_;
+  uint32_t output_code_page_ = OemUnitedStates;
 };
 
 }  // namespace con

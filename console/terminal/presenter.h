@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/byte_sink.h"
+#include "console/terminal/byte_sink.h"
 #include "console/memory_console.h"
 
 namespace con {
@@ -35,11 +35,6 @@ class Presenter {
   void Present(const MemoryConsole& screen, ByteSink& out);
 
  private:
-  struct FrontCell {
-    uint8_t Char = 0;
-    uint16_t Attributes = 0;
-    bool Known = false;
-  };
   static constexpr uint16_t NoPen = 0xFFFF;
 
   void MoveTo(const MemoryConsole& screen, int x, int y, ByteSink& out);
@@ -50,7 +45,7 @@ class Presenter {
   uint16_t own_attribute_;
   bool sync_ = false;
   bool clear_first_ = false;
-  std::vector<FrontCell> front_;
+  std::vector<Cell> front_;  // what the terminal shows; Written: known
   // The terminal's cursor and colours, when known.
   bool cursor_known_ = false;
   int cursor_x_ = 0, cursor_y_ = 0;

@@ -1,4 +1,4 @@
-#include "console/byte_sink.h"
+#include "console/terminal/byte_sink.h"
 
 #include <unistd.h>
 

@@ -4,8 +4,6 @@
 
 namespace rt {
 
-void* StartupFrame = nullptr;
-
 namespace {
 
 constexpr uintptr_t MaxFrameSize = 8u << 20;
@@ -18,7 +16,9 @@ bool PlausibleFrame(uintptr_t frame) {
 
 }  // namespace
 
-size_t WalkCallers(void* frame, void** addresses, size_t max, WalkEnd end) {
+// The chain of saved frame pointers: each frame holds its caller's frame
+// and, above it, the return address into the caller.
+size_t WalkCallers(const void*, void* frame, void** addresses, size_t max, WalkEnd end) {
   size_t count = 0;
   uintptr_t top = reinterpret_cast<uintptr_t>(StartupFrame);
   uintptr_t current = reinterpret_cast<uintptr_t>(frame);

@@ -1,10 +1,11 @@
-#include "console/console_unit.h"
-
+// The console unit on POSIX: the terminal stand-in on standard input and
+// output.
 #include <unistd.h>
 
+#include "console/console_unit.h"
 #include "console/crt.h"
-#include "console/terminal_console.h"
-#include "console/terminal_modes.h"
+#include "console/terminal/terminal_console.h"
+#include "console/terminal/terminal_modes.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/common_interface_defs.h>

@@ -1,0 +1,65 @@
+#include "console/terminal/terminal_input.h"
+
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "runtime/platform.h"
+
+namespace con {
+
+int64_t MonotonicMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool TerminalInput::Poll(int milliseconds) {
+  pollfd ready{fd_, POLLIN, 0};
+  return poll(&ready, 1, milliseconds) > 0;
+}
+
+void TerminalInput::ReadWaiting() {
+  char bytes[256];
+  while (open_ && Poll(0)) {
+    // Bytes after a pause start afresh: what was held before them is complete.
+    if (decoder_.Pending() && MonotonicMs() - last_byte_ms_ >= EscapeWaitMs) decoder_.Timeout(decoded_);
+    ssize_t n = read(fd_, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      // The input ended: whatever it held last is complete.
+      open_ = false;
+      decoder_.Timeout(decoded_);
+      break;
+    }
+    last_byte_ms_ = MonotonicMs();
+    for (ssize_t i = 0; i < n; ++i) decoder_.Add(static_cast<uint8_t>(bytes[i]), decoded_);
+  }
+  if (decoder_.Pending() && MonotonicMs() - last_byte_ms_ >= EscapeWaitMs) decoder_.Timeout(decoded_);
+  queue_.insert(queue_.end(), decoded_.begin(), decoded_.end());
+  decoded_.clear();
+}
+
+void TerminalInput::WaitFor(uint32_t milliseconds) {
+  int64_t deadline = MonotonicMs() + milliseconds;
+  for (;;) {
+    int64_t left = deadline - MonotonicMs();
+    if (left <= 0) return;
+    if (!open_) {
+      rt::platform::Sleep(static_cast<uint32_t>(left));
+      return;
+    }
+    if (Poll(static_cast<int>(left))) ReadWaiting();
+  }
+}
+
+bool TerminalInput::Take(InputRecord& record) {
+  if (queue_.empty()) return false;
+  record = queue_.front();
+  queue_.pop_front();
+  return true;
+}
+
+}  // namespace con

@@ -1,0 +1,28 @@
+// Every signal the program handles, installed in one place.
+//
+// The table keeps the action each handler replaced. A signal the program
+// was started with ignored (SIGHUP under nohup, say) stays ignored: whoever
+// started us asked for that.
+#pragma once
+
+#include <csignal>
+
+namespace rt::posix {
+
+using SignalHandler = void (*)(int signal_number, siginfo_t* info, void* context);
+
+enum class OnAlternateStack : bool { No, Yes };
+
+// Installs `handler` for `signal_number` with `flags` (SA_SIGINFO is
+// added), unless the signal was ignored at start.
+void HandleSignal(int signal_number, SignalHandler handler, int flags = 0,
+                  OnAlternateStack stack = OnAlternateStack::No);
+void IgnoreSignal(int signal_number);
+
+// From inside a handler: the signal again with the system's default action
+// (end, or stop), unblocked so that it takes effect at once. Returns only
+// when the default action is to stop and the process was continued; the
+// handler is then installed again.
+void RaiseWithDefaultAction(int signal_number);
+
+}  // namespace rt::posix

@@ -1,0 +1,39 @@
+# POSIX: the platform faces of the run-time, the terminal stand-in, and the
+# game and console in a pseudo-terminal read back through libvterm.
+target_sources(runtime_tests PRIVATE runtime/posix/fault_table_test.cpp runtime/posix/text_file_posix_test.cpp
+               runtime/report_test.cpp)
+target_compile_definitions(runtime_tests PRIVATE FATAL_PROBE="$<TARGET_FILE:fatal_probe>")
+add_dependencies(runtime_tests fatal_probe)
+gtest_discover_tests(runtime_tests)
+
+target_sources(console_tests PRIVATE console/key_decoder_test.cpp)
+gtest_discover_tests(console_tests)
+gtest_discover_tests(game_tests)
+
+find_library(VTERM_LIBRARY vterm REQUIRED)
+find_path(VTERM_INCLUDE_DIR vterm.h REQUIRED)
+add_library(virtual_screen STATIC support/virtual_screen.cpp)
+target_include_directories(virtual_screen PUBLIC ${VTERM_INCLUDE_DIR})
+target_link_libraries(virtual_screen PUBLIC ${VTERM_LIBRARY} test_support)
+add_library(pty_terminal STATIC support/pty_terminal.cpp)
+target_link_libraries(pty_terminal PUBLIC virtual_screen util)
+
+add_executable(console_probe console/console_probe.cpp)
+target_link_libraries(console_probe console)
+
+add_executable(presenter_tests console/presenter_test.cpp)
+target_link_libraries(presenter_tests console virtual_screen GTest::gtest_main)
+gtest_discover_tests(presenter_tests)
+
+add_executable(terminal_tests console/terminal_console_test.cpp)
+target_compile_definitions(terminal_tests PRIVATE CONSOLE_PROBE="$<TARGET_FILE:console_probe>")
+target_link_libraries(terminal_tests pty_terminal GTest::gtest_main)
+add_dependencies(terminal_tests console_probe)
+gtest_discover_tests(terminal_tests)
+
+add_executable(play_tests game/play_test.cpp)
+target_compile_definitions(play_tests PRIVATE GAME_BINARY="$<TARGET_FILE:game>"
+                           DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+target_link_libraries(play_tests pty_terminal GTest::gtest_main)
+add_dependencies(play_tests game)
+gtest_discover_tests(play_tests PROPERTIES TIMEOUT 60)
