@@ -48,6 +48,14 @@ volatile uintptr_t unmapped_address = 16;
   Settle();
 }
 
+// Divides once its frame is set up, by a divisor the compiler cannot see.
+volatile int divisor = 0;
+[[gnu::noinline]] void Divide() {
+  Settle();
+  depth_sink = depth_sink / divisor;
+  Settle();
+}
+
 // Runs until the stack is gone; the flag only hides that from the compiler.
 [[gnu::noinline]] int Recurse(int n) {
   volatile char pad[1024];
@@ -80,6 +88,7 @@ void MainProgram() {
   }
   if (std::strcmp(mode, "error7") == 0) RunError(7, __builtin_return_address(0), CallerFrame());
   if (std::strcmp(mode, "fault") == 0) Fault();
+  if (std::strcmp(mode, "divide") == 0) Divide();
   if (std::strcmp(mode, "stack") == 0) depth_sink = Recurse(0);
   if (std::strcmp(mode, "heap") == 0) {
     // One record more at a time, as the pictures grow, until the heap is gone.

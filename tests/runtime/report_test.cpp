@@ -92,6 +92,13 @@ TEST(FatalReport, StackOverflowIsCaughtOnItsOwnStack) {
   EXPECT_TRUE(std::regex_match(run.Output, ReportOf("Exception : Unknown Run-Time error : 202", 16))) << run.Output;
 }
 
+TEST(FatalReport, DivisionByZeroIsAFault) {
+  if (UnderAddressSanitizer()) GTEST_SKIP() << "UndefinedBehaviorSanitizer stops a division by zero first";
+  ProbeRun run = RunProbe("divide");
+  EXPECT_EQ(run.Status, 217);
+  EXPECT_TRUE(std::regex_match(run.Output, ReportOf("EDivByZero : Division by zero", 1))) << run.Output;
+}
+
 TEST(FatalReport, HeapExhaustionRaisesOutOfMemory) {
   if (UnderAddressSanitizer()) GTEST_SKIP() << "AddressSanitizer cannot start under an address-space limit";
   ProbeRun run = RunProbe("heap", 256u << 20);
