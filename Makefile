@@ -1,12 +1,15 @@
 # The two commands a newcomer needs: `make play` and `make test`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+WINDOWS_BUILD ?= build-win
 CMAKE_FLAGS ?= -DWARNINGS_AS_ERRORS=ON
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test test-asan bench build clean
+.PHONY: play test test-asan bench build windows test-windows play-windows clean
 
+# The game alone needs only CMake, make and g++; the tests and benchmarks
+# are configured too when their packages are there.
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS)
 
@@ -18,12 +21,16 @@ play: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target game
 	cd data && ../$(BUILD)/game
 
-test: build
+test:
+	.ci/install-packages test
+	cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DBUILD_TESTS=ON
+	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 # The tests again, under AddressSanitizer and UndefinedBehaviorSanitizer.
 test-asan:
-	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DSANITIZE=ON -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
+	.ci/install-packages test
+	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DSANITIZE=ON -DBUILD_TESTS=ON -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -32,5 +39,24 @@ bench: build
 	$(BUILD)/bench/runtime_bench
 	$(BUILD)/bench/game_bench
 
+# Windows: game.exe cross-built with mingw-w64, run and tested under Wine.
+$(WINDOWS_BUILD)/CMakeCache.txt:
+	@command -v x86_64-w64-mingw32-g++-posix >/dev/null || \
+	  { echo "make windows needs mingw-w64: apt-get install g++-mingw-w64-x86-64"; exit 1; }
+	cmake -S . -B $(WINDOWS_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+
+windows: $(WINDOWS_BUILD)/CMakeCache.txt
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target game
+
+play-windows: windows
+	cd data && ../$(WINDOWS_BUILD)/wine_run ../$(WINDOWS_BUILD)/game.exe
+
+test-windows:
+	.ci/install-packages windows
+	cmake -S . -B $(WINDOWS_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake -DBUILD_TESTS=ON
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS)
+	$(WINDOWS_BUILD)/wine_run cmd /c exit
+	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)

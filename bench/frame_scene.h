@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "console/crt.h"
-#include "console/terminal/glyphs.h"
 #include "console/memory_console.h"
+#include "console/terminal/glyphs.h"
 
 struct FrameScene {
   struct Sprite {

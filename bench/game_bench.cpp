@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include "bench/frame_scene.h"
-#include "console/terminal/byte_sink.h"
 #include "console/crt.h"
+#include "console/terminal/byte_sink.h"
 #include "console/terminal/presenter.h"
 #include "game/player.h"
 

@@ -27,8 +27,7 @@ extern bool DoingNumChars;
 extern uint8_t DoingNumCode;
 
 // The codes for scan codes 71..83 with Ctrl held.
-inline constexpr uint8_t CtrlKeypadKeys[13] = {119, 141, 132, 142, 115, 143, 116,
-                                               78,  117, 145, 118, 146, 147};
+inline constexpr uint8_t CtrlKeypadKeys[13] = {119, 141, 132, 142, 115, 143, 116, 78, 117, 145, 118, 146, 147};
 
 // Binds the layer to a device and reads the window bounds and attribute
 // from it; nothing visible changes.

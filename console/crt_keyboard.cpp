@@ -12,14 +12,14 @@ uint8_t DoingNumCode;
 
 namespace {
 
-constexpr uint16_t VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_CAPITAL = 20,
-                   VK_NUMLOCK = 144, VK_SCROLL = 145;
+constexpr uint16_t VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_CAPITAL = 20, VK_NUMLOCK = 144, VK_SCROLL = 145;
 
 // The keypad's digits by scan code; the grey keys that share those codes
 // count too.
 bool IsKeypadDigit(uint16_t scan_code, uint8_t& digit) {
-  static constexpr struct { uint8_t Scan, Digit; } Keypad[] = {
-      {82, 0}, {79, 1}, {80, 2}, {81, 3}, {75, 4}, {76, 5}, {77, 6}, {71, 7}, {72, 8}, {73, 9}};
+  static constexpr struct {
+    uint8_t Scan, Digit;
+  } Keypad[] = {{82, 0}, {79, 1}, {80, 2}, {81, 3}, {75, 4}, {76, 5}, {77, 6}, {71, 7}, {72, 8}, {73, 9}};
   for (auto key : Keypad)
     if (key.Scan == scan_code) {
       digit = key.Digit;
@@ -77,8 +77,12 @@ bool KeyPressed() {
       continue;
     }
     switch (key.wVirtualKeyCode) {
-      case VK_SHIFT: case VK_CONTROL: case VK_MENU: case VK_CAPITAL: case VK_NUMLOCK: case VK_SCROLL:
-        continue;
+      case VK_SHIFT:
+      case VK_CONTROL:
+      case VK_MENU:
+      case VK_CAPITAL:
+      case VK_NUMLOCK:
+      case VK_SCROLL: continue;
     }
     uint32_t state = key.dwControlKeyState;
     if (key.uChar == 0 || (state & (ENHANCED_KEY | LEFT_ALT_PRESSED))) {

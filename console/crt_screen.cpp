@@ -19,9 +19,7 @@ uint32_t WindowWidth() { return WindMaxX - WindMinX + 1; }
 uint32_t WindowHeight() { return WindMaxY - WindMinY + 1; }
 
 // The console's 0-based cell of the layer's absolute 1-based column and row.
-Coord ConsoleCell(uint32_t x, uint32_t y) {
-  return Coord{static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1)};
-}
+Coord ConsoleCell(uint32_t x, uint32_t y) { return Coord{static_cast<int16_t>(x - 1), static_cast<int16_t>(y - 1)}; }
 
 ScreenBufferInfo QueryScreen() {
   ScreenBufferInfo info{};  // a failed query leaves zeros
@@ -40,17 +38,12 @@ void RemoveLine() {
 
 void WriteChar(uint8_t b) {
   switch (b) {
-    case 7:
-      break;
+    case 7: break;
     case 8:
       if (CurrX > WindMinX) --CurrX;
       break;
-    case 10:
-      ++CurrY;
-      break;
-    case 13:
-      CurrX = WindMinX;
-      break;
+    case 10: ++CurrY; break;
+    case 13: CurrX = WindMinX; break;
     default:
       CrtDevice->WriteCharacter(b, ConsoleCell(CurrX, CurrY));
       CrtDevice->WriteAttribute(TextAttr, ConsoleCell(CurrX, CurrY));

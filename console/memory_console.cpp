@@ -5,8 +5,7 @@
 namespace con {
 
 MemoryConsole::MemoryConsole(int width, int height, uint16_t attribute)
-    : MemoryConsole(width, height,
-                    SmallRect{0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(height - 1)},
+    : MemoryConsole(width, height, SmallRect{0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(height - 1)},
                     attribute) {}
 
 MemoryConsole::MemoryConsole(int width, int height, SmallRect window, uint16_t attribute)
@@ -51,9 +50,7 @@ void MemoryConsole::WriteCharacter(uint8_t character, Coord at) { FillCharacter(
 void MemoryConsole::WriteAttribute(uint16_t attribute, Coord at) { FillAttribute(attribute, 1, at); }
 
 void MemoryConsole::Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) {
-  auto in = [](const SmallRect& r, int x, int y) {
-    return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom;
-  };
+  auto in = [](const SmallRect& r, int x, int y) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; };
   scratch_ = cells_;  // reuses its storage: scrolling does not allocate
   int dx = destination.X - source.Left;
   int dy = destination.Y - source.Top;

@@ -40,9 +40,7 @@ void TFrame::LoadFromFile(const ShortString& Data) {
 
 // The console takes positions as bytes; a cell beyond them cannot be
 // positioned, so it is not drawn at all.
-static bool OnConsoleGrid(Int32 Column, Int32 Row) {
-  return Column >= 0 && Column <= 255 && Row >= 0 && Row <= 255;
-}
+static bool OnConsoleGrid(Int32 Column, Int32 Row) { return Column >= 0 && Column <= 255 && Row >= 0 && Row <= 255; }
 
 void TFrame::Draw(Int16 X, Int16 Y, bool Hidden) {
   TextColor(Hidden ? 0 : 15);

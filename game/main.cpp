@@ -49,6 +49,4 @@ static void ReleaseGlobals() {
 
 static void StartGlobals() {}
 
-int main() {
-  rt::RunProgram({ConsoleUnit, rt::ExceptionUnit, {"Globals", StartGlobals, ReleaseGlobals}}, MainProgram);
-}
+int main() { rt::RunProgram({ConsoleUnit, rt::ExceptionUnit, {"Globals", StartGlobals, ReleaseGlobals}}, MainProgram); }

@@ -1,8 +1,8 @@
 #include "game/player.h"
 
 #include "console/crt.h"
-#include "runtime/random.h"
 #include "runtime/program.h"
+#include "runtime/random.h"
 
 using namespace con;
 using namespace rt;

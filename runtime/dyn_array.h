@@ -33,13 +33,10 @@ class DynArray {
   Int32 High() const { return length_ - 1; }
 
   [[gnu::always_inline]] T& operator[](Int32 index) {
-    if (__builtin_expect(static_cast<uint32_t>(index.Value()) >= static_cast<uint32_t>(length_), 0))
-      RangeError();
+    if (__builtin_expect(static_cast<uint32_t>(index.Value()) >= static_cast<uint32_t>(length_), 0)) RangeError();
     return data_[index.Value()];
   }
-  [[gnu::always_inline]] const T& operator[](Int32 index) const {
-    return const_cast<DynArray&>(*this)[index];
-  }
+  [[gnu::always_inline]] const T& operator[](Int32 index) const { return const_cast<DynArray&>(*this)[index]; }
 
   // The guards sit here, inlined into the caller; the work is out of line.
   [[gnu::always_inline]] void SetLength(Int32 length) {
@@ -66,8 +63,7 @@ class DynArray {
     void* grown = ResizeBlock(static_cast<void*>(data_), bytes);
     if (grown == nullptr) return false;
     data_ = static_cast<T*>(grown);
-    std::memset(static_cast<void*>(data_ + length_), 0,
-                static_cast<size_t>(length - length_) * sizeof(T));
+    std::memset(static_cast<void*>(data_ + length_), 0, static_cast<size_t>(length - length_) * sizeof(T));
     length_ = length;
     return true;
   }

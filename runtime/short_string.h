@@ -14,8 +14,7 @@ struct ShortString {
 
   ShortString() = default;
   // Longer text is cut to 255 characters, as an assignment would.
-  ShortString(std::string_view text)
-      : Length(static_cast<uint8_t>(text.size() < MaxLength ? text.size() : MaxLength)) {
+  ShortString(std::string_view text) : Length(static_cast<uint8_t>(text.size() < MaxLength ? text.size() : MaxLength)) {
     for (int i = 0; i < Length; ++i) Chars[i] = text[i];
   }
   ShortString(const char* text) : ShortString(std::string_view(text)) {}

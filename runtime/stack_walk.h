@@ -17,9 +17,7 @@ namespace rt {
 extern void* StartupFrame;
 
 // The caller's frame of the routine that runs this.
-[[gnu::always_inline]] inline void* CallerFrame() {
-  return *static_cast<void**>(__builtin_frame_address(0));
-}
+[[gnu::always_inline]] inline void* CallerFrame() { return *static_cast<void**>(__builtin_frame_address(0)); }
 
 enum class WalkEnd {
   AtMainProgram,    // stop at the main program: its frame has no caller link

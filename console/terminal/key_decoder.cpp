@@ -53,17 +53,20 @@ bool KeyOfFinal(uint8_t final, KeyCodes& codes, bool& enhanced) {
 bool KeyOfTilde(int n, KeyCodes& codes, bool& enhanced) {
   enhanced = true;
   switch (n) {
-    case 1: case 7: codes = Home; return true;
+    case 1:
+    case 7: codes = Home; return true;
     case 2: codes = Insert; return true;
     case 3: codes = Delete; return true;
-    case 4: case 8: codes = End; return true;
+    case 4:
+    case 8: codes = End; return true;
     case 5: codes = PageUp; return true;
     case 6: codes = PageDown; return true;
   }
   enhanced = false;
-  static constexpr struct { int Code, Key; } FunctionCodes[] = {
-      {11, 1}, {12, 2}, {13, 3}, {14, 4}, {15, 5}, {17, 6}, {18, 7},
-      {19, 8}, {20, 9}, {21, 10}, {23, 11}, {24, 12}};
+  static constexpr struct {
+    int Code, Key;
+  } FunctionCodes[] = {{11, 1}, {12, 2}, {13, 3}, {14, 4},  {15, 5},  {17, 6},
+                       {18, 7}, {19, 8}, {20, 9}, {21, 10}, {23, 11}, {24, 12}};
   for (auto f : FunctionCodes)
     if (f.Code == n) {
       codes = FunctionKey(f.Key);
@@ -216,8 +219,10 @@ void KeyDecoder::Csi(std::vector<InputRecord>& keys) {
 }
 
 void KeyDecoder::Timeout(std::vector<InputRecord>& keys) {
-  if (length_ == 1 && bytes_[0] == ESC) keys.push_back(Press(KeyOfCharacter(ESC)));
-  else if (length_ == 2 && bytes_[0] == ESC) keys.push_back(Press(KeyOfCharacter(bytes_[1], LEFT_ALT_PRESSED)));
+  if (length_ == 1 && bytes_[0] == ESC)
+    keys.push_back(Press(KeyOfCharacter(ESC)));
+  else if (length_ == 2 && bytes_[0] == ESC)
+    keys.push_back(Press(KeyOfCharacter(bytes_[1], LEFT_ALT_PRESSED)));
   Reset();
 }
 

@@ -14,9 +14,9 @@ struct Punctuation {
   uint16_t Vk, Scan;
 };
 constexpr Punctuation PunctuationKeys[] = {
-    {'-', '_', 189, 12}, {'=', '+', 187, 13}, {'[', '{', 219, 26}, {']', '}', 221, 27},
+    {'-', '_', 189, 12}, {'=', '+', 187, 13},  {'[', '{', 219, 26}, {']', '}', 221, 27},
     {';', ':', 186, 39}, {'\'', '"', 222, 40}, {'`', '~', 192, 41}, {'\\', '|', 220, 43},
-    {',', '<', 188, 51}, {'.', '>', 190, 52}, {'/', '?', 191, 53},
+    {',', '<', 188, 51}, {'.', '>', 190, 52},  {'/', '?', 191, 53},
 };
 constexpr char ShiftedDigits[] = ")!@#$%^&*(";
 
@@ -35,20 +35,31 @@ KeyEventRecord KeyOfCharacter(uint8_t c, uint32_t extra) {
     key.wVirtualScanCode = scan;
     key.dwControlKeyState |= state;
   };
-  if (c >= 'a' && c <= 'z') set(static_cast<uint16_t>(c - 'a' + 'A'), LetterScan[c - 'a']);
-  else if (c >= 'A' && c <= 'Z') set(c, LetterScan[c - 'A'], SHIFT_PRESSED);
-  else if (c >= '1' && c <= '9') set(c, static_cast<uint16_t>(c - '1' + 2));
-  else if (c == '0') set('0', 11);
-  else if (c == ' ') set(32, 57);
-  else if (c == 13) set(13, 28);
-  else if (c == 9) set(9, 15);
-  else if (c == 27) set(27, 1);
+  if (c >= 'a' && c <= 'z')
+    set(static_cast<uint16_t>(c - 'a' + 'A'), LetterScan[c - 'a']);
+  else if (c >= 'A' && c <= 'Z')
+    set(c, LetterScan[c - 'A'], SHIFT_PRESSED);
+  else if (c >= '1' && c <= '9')
+    set(c, static_cast<uint16_t>(c - '1' + 2));
+  else if (c == '0')
+    set('0', 11);
+  else if (c == ' ')
+    set(32, 57);
+  else if (c == 13)
+    set(13, 28);
+  else if (c == 9)
+    set(9, 15);
+  else if (c == 27)
+    set(27, 1);
   else if (c == 127 || c == 8) {
     set(8, 14);
     key.uChar = 8;
-  } else if (c == 0) set('2', 3, LEFT_CTRL_PRESSED | SHIFT_PRESSED);
-  else if (c >= 1 && c <= 26) set(static_cast<uint16_t>('A' + c - 1), LetterScan[c - 1], LEFT_CTRL_PRESSED);
-  else if (c >= 128) set(0, 0);
+  } else if (c == 0)
+    set('2', 3, LEFT_CTRL_PRESSED | SHIFT_PRESSED);
+  else if (c >= 1 && c <= 26)
+    set(static_cast<uint16_t>('A' + c - 1), LetterScan[c - 1], LEFT_CTRL_PRESSED);
+  else if (c >= 128)
+    set(0, 0);
   else {
     for (int d = 0; d < 10; ++d)
       if (ShiftedDigits[d] == c) set(static_cast<uint16_t>('0' + d), d == 0 ? 11 : d + 1, SHIFT_PRESSED);

@@ -14,8 +14,8 @@ struct KeyCodes {
   uint16_t Scan;
 };
 
-constexpr KeyCodes Up{38, 72}, Down{40, 80}, Right{39, 77}, Left{37, 75}, Home{36, 71}, End{35, 79},
-    Insert{45, 82}, Delete{46, 83}, PageUp{33, 73}, PageDown{34, 81};
+constexpr KeyCodes Up{38, 72}, Down{40, 80}, Right{39, 77}, Left{37, 75}, Home{36, 71}, End{35, 79}, Insert{45, 82},
+    Delete{46, 83}, PageUp{33, 73}, PageDown{34, 81};
 
 // F1..F12: virtual keys 112..123; scan codes 59..68, 87, 88.
 KeyCodes FunctionKey(int n);

@@ -166,8 +166,7 @@ void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
     }
   }
   Coord cursor = screen.Cursor();
-  if (cursor.X < columns && cursor.Y < rows &&
-      (!cursor_known_ || cursor_x_ != cursor.X || cursor_y_ != cursor.Y)) {
+  if (cursor.X < columns && cursor.Y < rows && (!cursor_known_ || cursor_x_ != cursor.X || cursor_y_ != cursor.Y)) {
     begin();
     MoveTo(screen, cursor.X, cursor.Y, out);
   }

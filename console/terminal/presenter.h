@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "console/terminal/byte_sink.h"
 #include "console/memory_console.h"
+#include "console/terminal/byte_sink.h"
 
 namespace con {
 

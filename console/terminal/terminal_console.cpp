@@ -35,14 +35,16 @@ void TerminalConsole::Start() {
   bool input_is_terminal = isatty(input_fd_) == 1;
   // Nothing may reach a redirected output, not even the restoring reset.
   int restore_fd = output_is_terminal ? output_fd_ : -1;
-  if (input_is_terminal) EnterRawMode(input_fd_, restore_fd);
-  else if (output_is_terminal) EnterRawMode(output_fd_, restore_fd);
+  if (input_is_terminal)
+    EnterRawMode(input_fd_, restore_fd);
+  else if (output_is_terminal)
+    EnterRawMode(output_fd_, restore_fd);
   InstallTerminalSignals();
   if (!output_is_terminal || !input_is_terminal) return;
 
   TerminalReplies replies = AskTerminal(sink_, input_);
-  if (replies.CursorKnown && replies.CursorRow >= 1 && replies.CursorColumn >= 1 &&
-      replies.CursorRow <= rows && replies.CursorColumn <= columns) {
+  if (replies.CursorKnown && replies.CursorRow >= 1 && replies.CursorColumn >= 1 && replies.CursorRow <= rows &&
+      replies.CursorColumn <= columns) {
     int x = replies.CursorColumn - 1, y = replies.CursorRow - 1;
     screen_->SetCursorPosition(Coord{static_cast<int16_t>(x), static_cast<int16_t>(y)});
     presenter_->SetCursorKnown(x, y);

@@ -31,8 +31,7 @@ void OnFault(int signal_number, siginfo_t* info, void* context) {
   auto* frame = reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RBP]);
   auto stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
   auto fault_address = reinterpret_cast<uintptr_t>(info->si_addr);
-  bool near_stack_pointer = fault_address < stack_pointer + 4096 &&
-                            fault_address + StackOverflowReach > stack_pointer;
+  bool near_stack_pointer = fault_address < stack_pointer + 4096 && fault_address + StackOverflowReach > stack_pointer;
   RunError(RunErrorOfFault(signal_number, info->si_code, near_stack_pointer), address, frame);
 }
 

@@ -41,10 +41,13 @@ uint16_t OpenForReading(const char* path, FileHandle& handle) {
   if (fd < 0) return OpenFailure(errno, path);
   struct stat info;
   int failure = 0;
-  if (fstat(fd, &info) != 0) failure = errno;
-  else if (S_ISDIR(info.st_mode)) failure = EISDIR;
+  if (fstat(fd, &info) != 0)
+    failure = errno;
+  else if (S_ISDIR(info.st_mode))
+    failure = EISDIR;
   // No sharing: a file another program holds locked is not ours to read.
-  else if (flock(fd, LOCK_EX | LOCK_NB) != 0) failure = errno;
+  else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    failure = errno;
   if (failure != 0) {
     close(fd);
     return IoResultOfErrno(failure);
@@ -65,9 +68,7 @@ uint16_t ReadBytes(FileHandle handle, char* buffer, size_t size, size_t& count) 
   }
 }
 
-uint16_t CloseFile(FileHandle handle) {
-  return close(static_cast<int>(handle)) == 0 ? 0 : IoResultOfErrno(errno);
-}
+uint16_t CloseFile(FileHandle handle) { return close(static_cast<int>(handle)) == 0 ? 0 : IoResultOfErrno(errno); }
 
 bool StdOutIsCharacterDevice() { return isatty(STDOUT_FILENO) == 1; }
 
@@ -92,8 +93,7 @@ uint32_t GetTickCount() {
 
 void Sleep(uint32_t milliseconds) {
   timespec left{static_cast<time_t>(milliseconds / 1000), static_cast<long>(milliseconds % 1000) * 1000000};
-  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
-  }
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {}
 }
 
 void StartCore() {

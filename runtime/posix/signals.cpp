@@ -13,9 +13,9 @@ struct HandledSignal {
 
 // Processor faults, the output pipe, then the terminal's signals.
 HandledSignal table[] = {
-    {SIGSEGV, false, {}, {}}, {SIGBUS, false, {}, {}},  {SIGILL, false, {}, {}},  {SIGFPE, false, {}, {}},
-    {SIGPIPE, false, {}, {}}, {SIGINT, false, {}, {}},  {SIGTERM, false, {}, {}}, {SIGHUP, false, {}, {}},
-    {SIGQUIT, false, {}, {}}, {SIGABRT, false, {}, {}}, {SIGTSTP, false, {}, {}}, {SIGCONT, false, {}, {}},
+    {SIGSEGV, false, {}, {}},  {SIGBUS, false, {}, {}},  {SIGILL, false, {}, {}},  {SIGFPE, false, {}, {}},
+    {SIGPIPE, false, {}, {}},  {SIGINT, false, {}, {}},  {SIGTERM, false, {}, {}}, {SIGHUP, false, {}, {}},
+    {SIGQUIT, false, {}, {}},  {SIGABRT, false, {}, {}}, {SIGTSTP, false, {}, {}}, {SIGCONT, false, {}, {}},
     {SIGWINCH, false, {}, {}},
 };
 
@@ -28,13 +28,17 @@ HandledSignal* Find(int signal_number) {
 // The signals a user or a parent sends; faults and the pipe are ours.
 bool KeepsIgnored(int signal_number) {
   switch (signal_number) {
-    case SIGINT: case SIGTERM: case SIGHUP: case SIGQUIT: case SIGTSTP: return true;
+    case SIGINT:
+    case SIGTERM:
+    case SIGHUP:
+    case SIGQUIT:
+    case SIGTSTP: return true;
     default: return false;
   }
 }
 
 void Install(HandledSignal& entry, const struct sigaction& action) {
-  struct sigaction previous{};
+  struct sigaction previous {};
   sigaction(entry.Number, nullptr, &previous);
   if (!entry.Installed) entry.Previous = previous;
   if (entry.Previous.sa_handler == SIG_IGN && KeepsIgnored(entry.Number)) return;
@@ -48,7 +52,7 @@ void Install(HandledSignal& entry, const struct sigaction& action) {
 void HandleSignal(int signal_number, SignalHandler handler, int flags, OnAlternateStack stack) {
   HandledSignal* entry = Find(signal_number);
   if (entry == nullptr) return;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_sigaction = handler;
   action.sa_flags = flags | SA_SIGINFO | (stack == OnAlternateStack::Yes ? SA_ONSTACK : 0);
   sigemptyset(&action.sa_mask);
@@ -58,7 +62,7 @@ void HandleSignal(int signal_number, SignalHandler handler, int flags, OnAlterna
 void IgnoreSignal(int signal_number) {
   HandledSignal* entry = Find(signal_number);
   if (entry == nullptr) return;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = SIG_IGN;
   sigemptyset(&action.sa_mask);
   Install(*entry, action);

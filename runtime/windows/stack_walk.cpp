@@ -34,8 +34,8 @@ bool StepOut(CONTEXT& context) {
   } else {
     void* handler_data = nullptr;
     DWORD64 establisher = 0;
-    RtlVirtualUnwind(UNW_FLAG_NHANDLER, image_base, context.Rip, function, &context, &handler_data,
-                     &establisher, nullptr);
+    RtlVirtualUnwind(UNW_FLAG_NHANDLER, image_base, context.Rip, function, &context, &handler_data, &establisher,
+                     nullptr);
   }
   return context.Rip != 0 && context.Rsp > stack_pointer && context.Rsp < base;
 }

@@ -52,8 +52,10 @@ void Scroll() {
 }
 
 void MainProgram() {
-  if (std::strcmp(scene, "scroll") == 0) Scroll();
-  else Frame();
+  if (std::strcmp(scene, "scroll") == 0)
+    Scroll();
+  else
+    Frame();
 }
 
 }  // namespace

@@ -22,7 +22,10 @@ class CrtTest : public ::testing::Test {
 };
 
 TEST_F(CrtTest, GotoXYMovesOnlyInsideTheWindow) {
-  struct Case { uint8_t x, y; bool moves; } cases[] = {
+  struct Case {
+    uint8_t x, y;
+    bool moves;
+  } cases[] = {
       {80, 25, true}, {1, 1, true}, {81, 1, false}, {1, 26, false}, {0, 0, false}, {0, 5, false}, {5, 0, false},
   };
   for (auto c : cases) {
@@ -43,7 +46,10 @@ TEST_F(CrtTest, RefusedGotoWritesAtTheCursor) {
 }
 
 TEST_F(CrtTest, IntegersAreDecimalWithoutPadding) {
-  struct Case { int value; const char* text; } cases[] = {{-32768, "-32768"}, {0, "0"}, {10, "10"}, {32767, "32767"}};
+  struct Case {
+    int value;
+    const char* text;
+  } cases[] = {{-32768, "-32768"}, {0, "0"}, {10, "10"}, {32767, "32767"}};
   for (auto c : cases) {
     ClrScr();
     Write(rt::Int16(c.value));
@@ -124,8 +130,13 @@ TEST_F(CrtTest, CellsTakeTextAttrAndClearingKeepsOutsideCells) {
 }
 
 TEST_F(CrtTest, TextColorKeepsTheBackground) {
-  struct Case { uint8_t before, color, after; } cases[] = {
-      {0x1F, 4, 0x14}, {0xF0, 15, 0x7F}, {0x07, 143, 0x8F}, {0x07, 0, 0x00},
+  struct Case {
+    uint8_t before, color, after;
+  } cases[] = {
+      {0x1F, 4, 0x14},
+      {0xF0, 15, 0x7F},
+      {0x07, 143, 0x8F},
+      {0x07, 0, 0x00},
   };
   for (auto c : cases) {
     TextAttr = c.before;
@@ -170,7 +181,11 @@ TEST_F(KeyTest, ArrowKeyIsTwoBytesAndTheSecondIsPending) {
 
 TEST_F(KeyTest, KeysGiveTheirBytes) {
   const uint32_t shift = SHIFT_PRESSED, ctrl = LEFT_CTRL_PRESSED, alt = LEFT_ALT_PRESSED;
-  struct Case { const char* name; InputRecord key; std::vector<int> bytes; } cases[] = {
+  struct Case {
+    const char* name;
+    InputRecord key;
+    std::vector<int> bytes;
+  } cases[] = {
       {"Space", Press(32, 57, ' '), {32}},
       {"Escape", Press(27, 1, 27), {27}},
       {"Enter", Press(13, 28, 13), {13}},
@@ -212,10 +227,13 @@ TEST_F(KeyTest, ModifiersAloneAndReleasesGiveNothing) {
 }
 
 TEST_F(KeyTest, AltKeypadComposesACode) {
-  struct Case { std::vector<uint16_t> scans; std::vector<int> bytes; } cases[] = {
-      {{77, 76}, {65}},        // 6, 5
-      {{81, 82, 82}, {44}},    // 3, 0, 0: 300 mod 256
-      {{82}, {}},              // 0 alone gives nothing
+  struct Case {
+    std::vector<uint16_t> scans;
+    std::vector<int> bytes;
+  } cases[] = {
+      {{77, 76}, {65}},      // 6, 5
+      {{81, 82, 82}, {44}},  // 3, 0, 0: 300 mod 256
+      {{82}, {}},            // 0 alone gives nothing
   };
   for (auto& c : cases) {
     screen.QueueInput(Press(18, 56, 0, LEFT_ALT_PRESSED));

@@ -23,8 +23,8 @@ std::vector<Key> Keys(const std::vector<InputRecord>& records) {
   std::vector<Key> keys;
   for (auto& r : records) {
     EXPECT_TRUE(r.KeyEvent.bKeyDown);
-    keys.push_back({r.KeyEvent.wVirtualKeyCode, r.KeyEvent.wVirtualScanCode, r.KeyEvent.uChar,
-                    r.KeyEvent.dwControlKeyState});
+    keys.push_back(
+        {r.KeyEvent.wVirtualKeyCode, r.KeyEvent.wVirtualScanCode, r.KeyEvent.uChar, r.KeyEvent.dwControlKeyState});
   }
   return keys;
 }
@@ -42,7 +42,12 @@ std::vector<Key> Decode(std::vector<std::string> chunks, bool timeout = false) {
 constexpr uint32_t Shift = SHIFT_PRESSED, Alt = LEFT_ALT_PRESSED, Ctrl = LEFT_CTRL_PRESSED, Enh = ENHANCED_KEY;
 
 TEST(KeyDecoder, SequencesGiveKeyRecords) {
-  struct Case { const char* name; std::vector<std::string> chunks; bool timeout; std::vector<Key> keys; } cases[] = {
+  struct Case {
+    const char* name;
+    std::vector<std::string> chunks;
+    bool timeout;
+    std::vector<Key> keys;
+  } cases[] = {
       {"letter", {"a"}, false, {{'A', 30, 'a', 0}}},
       {"capital", {"M"}, false, {{'M', 50, 'M', Shift}}},
       {"digit", {"1"}, false, {{'1', 2, '1', 0}}},

@@ -43,7 +43,10 @@ TEST_F(PresenterTest, OnlyWrittenCellsAreSent) {
 
 TEST_F(PresenterTest, ColoursFromTheAttribute) {
   CrtStartUp(console);
-  struct Case { uint8_t attribute; int foreground, background; } cases[] = {
+  struct Case {
+    uint8_t attribute;
+    int foreground, background;
+  } cases[] = {
       {0x07, -1, -1},  // the terminal's own colours
       {0x0F, 15, -1},  // bright white on the terminal's background
       {0x04, 1, -1},   // dark red: the console's red bit is ANSI's 1

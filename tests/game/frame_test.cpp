@@ -23,7 +23,12 @@ Cells CellsOf(TFrame& frame) {
 }
 
 TEST(LoadFromFile, CellsWidthAndHeight) {
-  struct Case { const char* name; std::string content; Cells cells; int width, height; } cases[] = {
+  struct Case {
+    const char* name;
+    std::string content;
+    Cells cells;
+    int width, height;
+  } cases[] = {
       {"empty file", "", {}, 0, 0},
       {"AB", "AB", {{0, 0, 'A'}, {1, 0, 'B'}}, 2, 0},
       {"empty first line", "\nx", {{0, 1, 'x'}}, 1, 1},
@@ -31,7 +36,12 @@ TEST(LoadFromFile, CellsWidthAndHeight) {
       {"LF", "ab\nc\n", {{0, 0, 'a'}, {1, 0, 'b'}, {0, 1, 'c'}}, 2, 1},
       {"CR LF", "ab\r\nc\r\n", {{0, 0, 'a'}, {1, 0, 'b'}, {0, 1, 'c'}}, 2, 1},
       {"lone CR", "ab\rc\r", {{0, 0, 'a'}, {1, 0, 'b'}, {0, 1, 'c'}}, 2, 1},
-      {"Ctrl-Z mid-line", "ab\ncd\x1a" "ef\ngh", {{0, 0, 'a'}, {1, 0, 'b'}, {0, 1, 'c'}, {0 + 1, 1, 'd'}}, 2, 1},
+      {"Ctrl-Z mid-line",
+       "ab\ncd\x1a"
+       "ef\ngh",
+       {{0, 0, 'a'}, {1, 0, 'b'}, {0, 1, 'c'}, {0 + 1, 1, 'd'}},
+       2,
+       1},
       {"blank rows keep numbering", "a\n\n\nb", {{0, 0, 'a'}, {0, 3, 'b'}}, 1, 3},
   };
   for (auto& c : cases) {

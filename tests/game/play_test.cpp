@@ -1,7 +1,7 @@
 // The game as a player meets it: in a pseudo-terminal of 80 by 45, read
 // back through a terminal emulator.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -123,7 +123,10 @@ std::string Shell(const std::string& command) {
 TEST(Play, ReportAddressesNameTheCallChain) {
   TempFolder picture_only;
   picture_only.Write("player_up.txt", "^\n");
-  struct Case { TempFolder* folder; std::vector<const char*> routines; } cases[] = {
+  struct Case {
+    TempFolder* folder;
+    std::vector<const char*> routines;
+  } cases[] = {
       {nullptr, {"LoadFromFile", "AddFrame", "MainProgram"}},
       {&picture_only, {"LoadFromFile", "AddFrame", "CreateEnemies", "MainProgram"}},
   };

@@ -50,7 +50,10 @@ class RulesTest : public ::testing::Test {
 };
 
 TEST_F(RulesTest, ArrowsMoveAndOtherKeysDoNothing) {
-  struct Case { uint8_t key; int dx, dy; } cases[] = {
+  struct Case {
+    uint8_t key;
+    int dx, dy;
+  } cases[] = {
       {UP, 0, -1}, {DOWN, 0, 1}, {LEFT, -1, 0}, {RIGHT, 1, 0}, {0, 0, 0}, {27, 0, 0}, {'h', 0, 0}, {31, 0, 0},
   };
   for (auto c : cases) {
@@ -81,7 +84,10 @@ TEST_F(RulesTest, BeamRunsFromAboveTheShipToRowFour) {
 
 TEST_F(RulesTest, BeamHitsByColumnsOnly) {
   // Hit when E.X - 10 < X and E.X + 7 > X + 5.
-  struct Case { int enemy_x; bool hit; } cases[] = {{50, false}, {49, true}, {39, true}, {38, false}};
+  struct Case {
+    int enemy_x;
+    bool hit;
+  } cases[] = {{50, false}, {49, true}, {39, true}, {38, false}};
   for (auto c : cases) {
     SCOPED_TRACE(c.enemy_x);
     TPlayer& enemy = OneEnemy(c.enemy_x, 30);  // below the ship: rows do not matter
@@ -117,7 +123,10 @@ TEST_F(RulesTest, OneBeamRowRespawnsWithTwoDraws) {
 
 TEST_F(RulesTest, CollisionNeedsTheShipStrictlyInsideTheSpan) {
   // The enemy's row becomes 20 on the step; its span is X .. X + 7.
-  struct Case { int enemy_x; int lives; } cases[] = {{40, 10}, {39, 9}, {34, 9}, {33, 10}};
+  struct Case {
+    int enemy_x;
+    int lives;
+  } cases[] = {{40, 10}, {39, 9}, {34, 9}, {33, 10}};
   for (auto c : cases) {
     SCOPED_TRACE(c.enemy_x);
     Lives = 10;

@@ -31,8 +31,10 @@ void Load(const char* name) {
 void Loader(const char* name) { Load(name); }
 void OuterLoader(const char* name) { Loader(name); }
 void Nest(int depth) {
-  if (depth == 0) Load("no such picture.txt");
-  else Nest(depth - 1);
+  if (depth == 0)
+    Load("no such picture.txt");
+  else
+    Nest(depth - 1);
   depth_sink = depth_sink + 1;  // keeps this call from being a tail call
 }
 
@@ -92,7 +94,9 @@ void MainProgram() {
   if (std::strcmp(mode, "stack") == 0) depth_sink = Recurse(0);
   if (std::strcmp(mode, "heap") == 0) {
     // One record more at a time, as the pictures grow, until the heap is gone.
-    struct Block { char Bytes[1 << 16]; };
+    struct Block {
+      char Bytes[1 << 16];
+    };
     DynArray<Block> blocks;
     for (;;) blocks.SetLength(blocks.Length() * 2 + 1);
   }

@@ -20,7 +20,12 @@ TEST(Guards, Int16StoresInsideTheRange) {
 TEST(GuardsDeathTest, StoresOutsideTheRangeAre201) {
   EXPECT_EXIT(Int16(32768), testing::ExitedWithCode(201), "");
   EXPECT_EXIT(Int16(-32769), testing::ExitedWithCode(201), "");
-  EXPECT_EXIT({ Int16 x = 32767; x = x + 1; }, testing::ExitedWithCode(201), "");
+  EXPECT_EXIT(
+      {
+        Int16 x = 32767;
+        x = x + 1;
+      },
+      testing::ExitedWithCode(201), "");
   EXPECT_EXIT(Byte(256), testing::ExitedWithCode(201), "");
   EXPECT_EXIT(Byte(-1), testing::ExitedWithCode(201), "");
 }
@@ -47,7 +52,9 @@ TEST(GuardsDeathTest, DynamicArrayBounds) {
 }
 
 TEST(Guards, NestedArraysGrowAndRelease) {
-  struct Row { DynArray<Int16> Cells; };
+  struct Row {
+    DynArray<Int16> Cells;
+  };
   DynArray<Row> rows;
   for (int i = 0; i < 50; ++i) {
     rows.SetLength(rows.Length() + 1);

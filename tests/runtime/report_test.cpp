@@ -64,17 +64,16 @@ bool UnderAddressSanitizer() {
 }
 
 TEST(FatalReport, ReportsAndExitStatuses) {
-  struct Case { const char* mode; const char* class_and_message; int callers; } cases[] = {
-      {"missing1", "EInOutError : File not found", 1},
-      {"missing2", "EInOutError : File not found", 2},
-      {"missing3", "EInOutError : File not found", 3},
-      {"folder", "EInOutError : Invalid filename", 1},
-      {"directory", "EInOutError : Access denied", 1},
-      {"main", "ERangeError : Range check error", 0},
-      {"index", "ERangeError : Range check error", 0},
-      {"overflow", "EIntOverflow : Arithmetic overflow", 0},
-      {"error7", "Exception : Unknown Run-Time error : 007", 0},
-      {"deep", "EInOutError : File not found", 16},
+  struct Case {
+    const char* mode;
+    const char* class_and_message;
+    int callers;
+  } cases[] = {
+      {"missing1", "EInOutError : File not found", 1},           {"missing2", "EInOutError : File not found", 2},
+      {"missing3", "EInOutError : File not found", 3},           {"folder", "EInOutError : Invalid filename", 1},
+      {"directory", "EInOutError : Access denied", 1},           {"main", "ERangeError : Range check error", 0},
+      {"index", "ERangeError : Range check error", 0},           {"overflow", "EIntOverflow : Arithmetic overflow", 0},
+      {"error7", "Exception : Unknown Run-Time error : 007", 0}, {"deep", "EInOutError : File not found", 16},
       {"fault", "EAccessViolation : Access violation", 1},
   };
   for (auto& c : cases) {

@@ -11,19 +11,33 @@ namespace rt {
 namespace {
 
 TEST(Translation, EveryRowAndTheUnknownOnes) {
-  struct Case { uint16_t number; const char* class_name; const char* message; } cases[] = {
-      {1, "EOutOfMemory", "Out of memory"},      {203, "EOutOfMemory", "Out of memory"},
-      {2, "EInOutError", "File not found"},      {3, "EInOutError", "Invalid filename"},
-      {4, "EInOutError", "Too many open files"}, {5, "EInOutError", "Access denied"},
-      {6, "EInOutError", "Invalid file handle"}, {100, "EInOutError", "Read past end of file"},
-      {101, "EInOutError", "Disk Full"},         {102, "EInOutError", "File not assigned"},
-      {103, "EInOutError", "File not open"},     {105, "EInOutError", "File not open for output"},
-      {106, "EInOutError", "Invalid input"},     {200, "EDivByZero", "Division by zero"},
-      {201, "ERangeError", "Range check error"}, {205, "EOverflow", "Floating point overflow"},
+  struct Case {
+    uint16_t number;
+    const char* class_name;
+    const char* message;
+  } cases[] = {
+      {1, "EOutOfMemory", "Out of memory"},
+      {203, "EOutOfMemory", "Out of memory"},
+      {2, "EInOutError", "File not found"},
+      {3, "EInOutError", "Invalid filename"},
+      {4, "EInOutError", "Too many open files"},
+      {5, "EInOutError", "Access denied"},
+      {6, "EInOutError", "Invalid file handle"},
+      {100, "EInOutError", "Read past end of file"},
+      {101, "EInOutError", "Disk Full"},
+      {102, "EInOutError", "File not assigned"},
+      {103, "EInOutError", "File not open"},
+      {105, "EInOutError", "File not open for output"},
+      {106, "EInOutError", "Invalid input"},
+      {200, "EDivByZero", "Division by zero"},
+      {201, "ERangeError", "Range check error"},
+      {205, "EOverflow", "Floating point overflow"},
       {206, "EOverflow", "Floating point underflow"},
       {207, "EInvalidOp", "Invalid floating point operation"},
-      {215, "EIntOverflow", "Arithmetic overflow"}, {216, "EAccessViolation", "Access violation"},
-      {217, "EControlC", "Control-C hit"},       {218, "EPrivilege", "Privileged instruction"},
+      {215, "EIntOverflow", "Arithmetic overflow"},
+      {216, "EAccessViolation", "Access violation"},
+      {217, "EControlC", "Control-C hit"},
+      {218, "EPrivilege", "Privileged instruction"},
       {7, "Exception", "Unknown Run-Time error : 007"},
       {15, "Exception", "Unknown Run-Time error : 015"},
       {104, "Exception", "Unknown Run-Time error : 104"},
@@ -40,15 +54,24 @@ TEST(Translation, EveryRowAndTheUnknownOnes) {
 }
 
 TEST(IoResult, PlatformErrorsFoldByTheRule) {
-  struct Case { uint32_t platform; uint16_t result; } cases[] = {
+  struct Case {
+    uint32_t platform;
+    uint16_t result;
+  } cases[] = {
       {2, 2}, {5, 5}, {18, 18}, {19, 150}, {31, 162}, {32, 5}, {145, 5}, {183, 5}, {112, 112}, {33, 33},
   };
   for (auto c : cases) EXPECT_EQ(IoResultOfPlatformError(c.platform), c.result) << c.platform;
 }
 
 TEST(Report, AddressesAreEightUpperCaseDigits) {
-  struct Case { uintptr_t address; const char* text; } cases[] = {
-      {0, "$00000000"}, {0x401a2f, "$00401A2F"}, {0xFFFFFFFF, "$FFFFFFFF"}, {0x7f0012345678, "$7F0012345678"},
+  struct Case {
+    uintptr_t address;
+    const char* text;
+  } cases[] = {
+      {0, "$00000000"},
+      {0x401a2f, "$00401A2F"},
+      {0xFFFFFFFF, "$FFFFFFFF"},
+      {0x7f0012345678, "$7F0012345678"},
   };
   for (auto c : cases) {
     TextOut stream;

@@ -32,7 +32,11 @@ std::vector<std::string> ReadLines(const std::string& path) {
 
 TEST(TextFile, LinesAsTheLoaderSeesThem) {
   std::string long_line(300, 'x');
-  struct Case { const char* name; std::string content; std::vector<std::string> lines; } cases[] = {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<std::string> lines;
+  } cases[] = {
       {"empty file", "", {}},
       {"one line without an end", "AB", {"AB"}},
       {"a final line end adds no row", "AB\n", {"AB"}},
@@ -56,7 +60,11 @@ TEST(TextFile, LinesAsTheLoaderSeesThem) {
 TEST(TextFile, FailuresLeaveTheirResultAndStopLaterOperations) {
   TempFolder folder;
   std::string in_folder = folder.Path() + "/";
-  struct Case { const char* name; std::string path; uint16_t result; } cases[] = {
+  struct Case {
+    const char* name;
+    std::string path;
+    uint16_t result;
+  } cases[] = {
       {"missing file in a missing folder", in_folder + "surely/not/here.txt", 3},
       {"missing file in a folder that exists", in_folder + "surely-not-here.txt", 2},
       {"a directory", folder.Path(), 5},

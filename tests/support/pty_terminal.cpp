@@ -43,8 +43,8 @@ PtyTerminal::~PtyTerminal() {
   close(slave_);
 }
 
-void PtyTerminal::Start(const std::string& program, const std::vector<std::string>& args,
-                        const std::string& directory, Session session) {
+void PtyTerminal::Start(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
+                        Session session) {
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
@@ -57,8 +57,7 @@ void PtyTerminal::Start(const std::string& program, const std::vector<std::strin
         setpgid(job, job);
         tcsetpgrp(slave_, job);
         int status = 0;
-        while (waitpid(job, &status, 0) < 0) {
-        }
+        while (waitpid(job, &status, 0) < 0) {}
         if (WIFSIGNALED(status)) {
           signal(WTERMSIG(status), SIG_DFL);
           raise(WTERMSIG(status));
@@ -125,8 +124,7 @@ int PtyTerminal::WaitForExit(int milliseconds, int* signal_number) {
     pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       pid_ = -1;
-      while (Pump(20)) {
-      }
+      while (Pump(20)) {}
       if (signal_number != nullptr) *signal_number = WIFSIGNALED(status) ? WTERMSIG(status) : 0;
       return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

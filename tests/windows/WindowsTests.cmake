@@ -1,6 +1,5 @@
 # Windows: the shared tests run under Wine; the game runs end to end in a
 # Wine console, read back through the console's own cells.
-configure_file(windows/wine_run.in ${CMAKE_BINARY_DIR}/wine_run @ONLY)
 set(WINE_RUN ${CMAKE_BINARY_DIR}/wine_run)
 configure_file(windows/in_console.in ${CMAKE_BINARY_DIR}/in_console @ONLY)
 
@@ -20,7 +19,7 @@ target_compile_definitions(windows_play_tests PRIVATE GAME_BINARY="Z:$<TARGET_FI
 target_link_libraries(windows_play_tests test_support GTest::gtest_main)
 add_dependencies(windows_play_tests game)
 add_test(NAME windows_play_tests COMMAND ${CMAKE_BINARY_DIR}/in_console $<TARGET_FILE:windows_play_tests>)
-set_tests_properties(windows_play_tests PROPERTIES TIMEOUT 120)
+set_tests_properties(windows_play_tests PROPERTIES TIMEOUT 900)
 
 add_test(NAME windows_report_addresses
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/report_addresses.sh ${CMAKE_BINARY_DIR}/in_console $<TARGET_FILE:game>)

@@ -23,8 +23,8 @@ const std::string Data = DATA_DIR;
 
 HANDLE OpenConsole(const char* name) {
   SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                     OPEN_EXISTING, 0, nullptr);
+  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
+                     nullptr);
 }
 
 // A key as the console queues it: a press and its release.
@@ -184,9 +184,12 @@ TEST(WindowsConsole, LivesRunOutIntoGameOver) {
   ASSERT_TRUE(game.HasConsole());
   TempFolder folder;
   CopyPictures(folder);
-  folder.Write("enemy.txt", std::string(120, '#') + "\n");  // wide enough to hit the ship every pass
+  // From any column from -5 on, 46 cells reach past the ship's column 40:
+  // an enemy whose origin lies left of the ship hits it as it passes.
+  // (Under Wine a tick of this squad takes about half a second.)
+  folder.Write("enemy.txt", std::string(46, '#') + "\n");
   game.Start(folder.Path());
-  EXPECT_EQ(game.WaitForExit(20000), 0);
+  EXPECT_EQ(game.WaitForExit(400000), 0);
   EXPECT_EQ(game.Row(1).substr(0, 11), "Game Over! ");
 }
 

@@ -51,15 +51,15 @@ std::regex ReportOf(const std::string& class_and_message, int callers) {
 }
 
 TEST(WindowsFatalReport, GuardsAndFaults) {
-  struct Case { const char* mode; const char* class_and_message; int callers; } cases[] = {
-      {"missing2", "EInOutError : File not found", 2},
-      {"folder", "EInOutError : Invalid filename", 1},
-      {"directory", "EInOutError : Access denied", 1},
-      {"main", "ERangeError : Range check error", 0},
-      {"deep", "EInOutError : File not found", 16},
-      {"fault", "EAccessViolation : Access violation", 1},
-      {"divide", "EDivByZero : Division by zero", 1},
-      {"stack", "Exception : Unknown Run-Time error : 202", 16},
+  struct Case {
+    const char* mode;
+    const char* class_and_message;
+    int callers;
+  } cases[] = {
+      {"missing2", "EInOutError : File not found", 2}, {"folder", "EInOutError : Invalid filename", 1},
+      {"directory", "EInOutError : Access denied", 1}, {"main", "ERangeError : Range check error", 0},
+      {"deep", "EInOutError : File not found", 16},    {"fault", "EAccessViolation : Access violation", 1},
+      {"divide", "EDivByZero : Division by zero", 1},  {"stack", "Exception : Unknown Run-Time error : 202", 16},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.mode);
