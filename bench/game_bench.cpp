@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "bench/frame_scene.h"
+#include "bench/game_tick.h"
 #include "console/crt.h"
 #include "console/terminal/byte_sink.h"
 #include "console/terminal/presenter.h"
@@ -27,19 +28,10 @@ class CountingTerminal : public con::MemoryConsole {
   bool full_repaint_ = false;
 };
 
-// The tick of the main program; the lives are topped up so no run ends.
+// A tick with its delay, where the terminal presents.
 void Tick() {
   con::Delay(60);
-  con::ClrScr();
-  con::TextColor(4);
-  con::GotoXY(0, 0);
-  con::Write(Lives);
-  con::TextColor(15);
-  Player.OnKeyPress(C);
-  Player.Draw(false);
-  ProceedEnemies();
-  DrawEnemies(false);
-  Lives = 10;
+  GameTick();
 }
 
 void Ticks(benchmark::State& state, bool full_repaint, uint8_t key) {

@@ -89,6 +89,8 @@ void ShutdownExceptions() {
 
 const Unit ExceptionUnit = {"Exceptions", StartExceptions, ShutdownExceptions, true};
 
+std::span<const RunErrorClass> TranslationTable() { return Translation; }
+
 RunErrorClass ClassOfRunError(uint16_t number, char (&message)[48]) {
   for (const RunErrorClass& row : Translation) {
     if (row.Number != number) continue;

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "runtime/program.h"
 
@@ -38,6 +39,8 @@ struct RunErrorClass {
   const char* ClassName;
   const char* Message;
 };
+// The translation's rows, in the order they are looked up.
+std::span<const RunErrorClass> TranslationTable();
 // The class and message of a run-time error number; numbers without a row
 // are "Exception" with "Unknown Run-Time error : NNN".
 RunErrorClass ClassOfRunError(uint16_t number, char (&message)[48]);

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/game_tick.h"
 #include "console/crt.h"
 #include "console/windows/windows_console.h"
 #include "game/player.h"
@@ -14,19 +15,6 @@
 #include <windows.h>
 
 namespace {
-
-void Tick() {
-  con::ClrScr();
-  con::TextColor(4);
-  con::GotoXY(0, 0);
-  con::Write(Lives);
-  con::TextColor(15);
-  Player.OnKeyPress(C);
-  Player.Draw(false);
-  ProceedEnemies();
-  DrawEnemies(false);
-  Lives = 10;  // no run ends
-}
 
 double CpuSeconds() {
   FILETIME created, exited, kernel, user;
@@ -49,12 +37,12 @@ int main(int argc, char** argv) {
   Player.Y = 20;
   CreateEnemies(10, 70, 40);
   Lives = 10;
-  for (int i = 0; i < 50; ++i) Tick();  // the squad on the screen
+  for (int i = 0; i < 50; ++i) GameTick();  // the squad on the screen
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   double cpu = CpuSeconds();
   QueryPerformanceCounter(&start);
-  for (int i = 0; i < ticks; ++i) Tick();
+  for (int i = 0; i < ticks; ++i) GameTick();
   QueryPerformanceCounter(&end);
   cpu = CpuSeconds() - cpu;
   double wall = static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);

@@ -48,7 +48,7 @@ const Glyph& GlyphOf(uint8_t byte) { return Glyphs[byte]; }
 int ByteOfCodePoint(uint32_t code_point) {
   if (code_point < 0x80) return static_cast<int>(code_point);
   for (int b = 0x80; b < 256; ++b)
-    if (CodePoints[b] == code_point && code_point != '?') return b;
+    if (CodePoints[b] == code_point) return b;
   return -1;
 }
 

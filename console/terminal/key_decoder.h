@@ -34,7 +34,6 @@ class KeyDecoder {
   int SyncUpdateState() const { return sync_update_state_; }
 
  private:
-  void Complete(std::vector<InputRecord>& keys);
   void Csi(std::vector<InputRecord>& keys);
   void Reset() { length_ = 0; }
 

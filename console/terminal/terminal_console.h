@@ -52,8 +52,6 @@ class TerminalConsole : public ConsoleDevice {
   bool ReadInput(InputRecord& record) override;
   void Sleep(uint32_t milliseconds) override;
 
-  bool HasScreen() const { return screen_ != nullptr; }
-
  private:
   int input_fd_, output_fd_;
   std::unique_ptr<MemoryConsole> screen_;

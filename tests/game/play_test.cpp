@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/support/pty_terminal.h"
+#include "tests/support/pictures.h"
 #include "tests/support/temp_files.h"
 #include "tests/support/terminal_checks.h"
 
@@ -23,21 +24,12 @@ const std::string Game = GAME_BINARY;
 const std::string Data = DATA_DIR;
 
 // A folder holding the game's own pictures.
-void CopyPictures(const TempFolder& folder) {
-  for (const char* name : {"player_up.txt", "enemy.txt"}) {
-    std::ifstream picture(Data + "/" + name, std::ios::binary);
-    std::stringstream content;
-    content << picture.rdbuf();
-    folder.Write(name, content.str());
-  }
-}
-
 // The column of the ship's tip ('^') on its row, or -1.
 int ShipTip(PtyTerminal& term) { return static_cast<int>(term.Row(19).find('^')); }
 
 TEST(Play, TheFieldAtStartAndTheKeys) {
   TempFolder folder;
-  CopyPictures(folder);
+  CopyPictures(Data, folder);
   PtyTerminal term(80, 45);
   termios before = term.Modes();
   term.Start(Game, {}, folder.Path());
@@ -65,7 +57,7 @@ TEST(Play, TheFieldAtStartAndTheKeys) {
 
 TEST(Play, LivesRunOutIntoGameOver) {
   TempFolder folder;
-  CopyPictures(folder);
+  CopyPictures(Data, folder);
   folder.Write("enemy.txt", std::string(120, '#') + "\n");  // wide enough to hit the ship every pass
   PtyTerminal term(80, 45);
   term.Start(Game, {}, folder.Path());

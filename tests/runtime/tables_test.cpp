@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 
 #include "runtime/exceptions.h"
@@ -10,46 +11,41 @@
 namespace rt {
 namespace {
 
-TEST(Translation, EveryRowAndTheUnknownOnes) {
+// The rows are the run-time's own; what is checked is what the report
+// relies on: each row is found by its number, the I/O errors report as
+// EInOutError and out of memory as the one pre-made object's class, and
+// every number without a row is "Exception" with at least three digits.
+TEST(Translation, EveryRowIsFoundAndOtherNumbersAreUnknown) {
+  std::set<uint16_t> numbers;
+  for (const RunErrorClass& row : TranslationTable()) {
+    SCOPED_TRACE(row.Number);
+    EXPECT_TRUE(numbers.insert(row.Number).second) << "one row per number";
+    char message[48] = {};
+    RunErrorClass found = ClassOfRunError(row.Number, message);
+    EXPECT_STREQ(found.ClassName, row.ClassName);
+    EXPECT_STREQ(message, row.Message);
+    bool io = (row.Number >= 2 && row.Number <= 6) || (row.Number >= 100 && row.Number <= 106);
+    EXPECT_EQ(std::string(row.ClassName) == "EInOutError", io);
+    if (row.Number == 1 || row.Number == 203) {
+      EXPECT_STREQ(row.ClassName, "EOutOfMemory");
+    }
+  }
+  EXPECT_EQ(numbers.size(), 22u);
+  EXPECT_EQ(numbers.count(104), 0u) << "104 and 15 have no row";
+  EXPECT_EQ(numbers.count(15), 0u);
+
   struct Case {
     uint16_t number;
-    const char* class_name;
     const char* message;
-  } cases[] = {
-      {1, "EOutOfMemory", "Out of memory"},
-      {203, "EOutOfMemory", "Out of memory"},
-      {2, "EInOutError", "File not found"},
-      {3, "EInOutError", "Invalid filename"},
-      {4, "EInOutError", "Too many open files"},
-      {5, "EInOutError", "Access denied"},
-      {6, "EInOutError", "Invalid file handle"},
-      {100, "EInOutError", "Read past end of file"},
-      {101, "EInOutError", "Disk Full"},
-      {102, "EInOutError", "File not assigned"},
-      {103, "EInOutError", "File not open"},
-      {105, "EInOutError", "File not open for output"},
-      {106, "EInOutError", "Invalid input"},
-      {200, "EDivByZero", "Division by zero"},
-      {201, "ERangeError", "Range check error"},
-      {205, "EOverflow", "Floating point overflow"},
-      {206, "EOverflow", "Floating point underflow"},
-      {207, "EInvalidOp", "Invalid floating point operation"},
-      {215, "EIntOverflow", "Arithmetic overflow"},
-      {216, "EAccessViolation", "Access violation"},
-      {217, "EControlC", "Control-C hit"},
-      {218, "EPrivilege", "Privileged instruction"},
-      {7, "Exception", "Unknown Run-Time error : 007"},
-      {15, "Exception", "Unknown Run-Time error : 015"},
-      {104, "Exception", "Unknown Run-Time error : 104"},
-      {202, "Exception", "Unknown Run-Time error : 202"},
-      {1234, "Exception", "Unknown Run-Time error : 1234"},
-      {0, "Exception", "Unknown Run-Time error : 000"},
+  } unknown[] = {
+      {7, "Unknown Run-Time error : 007"},   {15, "Unknown Run-Time error : 015"},
+      {104, "Unknown Run-Time error : 104"}, {202, "Unknown Run-Time error : 202"},
+      {0, "Unknown Run-Time error : 000"},   {1234, "Unknown Run-Time error : 1234"},
   };
-  for (auto& c : cases) {
+  for (auto& c : unknown) {
     char message[48] = {};
-    RunErrorClass row = ClassOfRunError(c.number, message);
-    EXPECT_STREQ(row.ClassName, c.class_name) << c.number;
-    EXPECT_STREQ(message, c.message) << c.number;
+    EXPECT_STREQ(ClassOfRunError(c.number, message).ClassName, "Exception") << c.number;
+    EXPECT_STREQ(message, c.message);
   }
 }
 

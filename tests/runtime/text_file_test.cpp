@@ -7,28 +7,11 @@
 #include <vector>
 
 #include "runtime/guards.h"
+#include "tests/runtime/read_lines.h"
 #include "tests/support/temp_files.h"
 
 namespace rt {
 namespace {
-
-// The lines as the picture loader reads them, with the result after each step.
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  TextFile file;
-  ShortString line;
-  Assign(file, ShortString(path));
-  Reset(file);
-  EXPECT_EQ(InOutRes, 0);
-  while (!Eof(file)) {
-    Read(file, line);
-    ReadLn(file);
-    lines.emplace_back(line.View());
-  }
-  Close(file);
-  EXPECT_EQ(InOutRes, 0);
-  return lines;
-}
 
 TEST(TextFile, LinesAsTheLoaderSeesThem) {
   std::string long_line(300, 'x');

@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/pictures.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -137,15 +138,6 @@ class ConsoleGame {
   PROCESS_INFORMATION process_{};
 };
 
-void CopyPictures(const TempFolder& folder) {
-  for (const char* name : {"player_up.txt", "enemy.txt"}) {
-    std::ifstream source(Data + "/" + name, std::ios::binary);
-    std::stringstream content;
-    content << source.rdbuf();
-    folder.Write(name, content.str());
-  }
-}
-
 // The column (0-based) of the ship's tip on row 20, or -1.
 int ShipTip(const ConsoleGame& game) {
   size_t at = game.Row(20).find('^');
@@ -157,7 +149,7 @@ TEST(WindowsConsole, TheFieldTheKeysAndEscape) {
   ASSERT_TRUE(game.HasConsole()) << "the test must run in a console";
   ASSERT_GE(game.Height(), 21);
   TempFolder folder;
-  CopyPictures(folder);
+  CopyPictures(Data, folder);
   game.Start(folder.Path());
   ASSERT_TRUE(game.WaitUntil([&] { return game.Row(1).substr(0, 3) == "10 "; })) << game.Row(1);
   EXPECT_EQ(game.Attribute(1, 1) & 0x0F, 4) << "the counter is red";
@@ -183,7 +175,7 @@ TEST(WindowsConsole, LivesRunOutIntoGameOver) {
   ConsoleGame game;
   ASSERT_TRUE(game.HasConsole());
   TempFolder folder;
-  CopyPictures(folder);
+  CopyPictures(Data, folder);
   // From any column from -5 on, 46 cells reach past the ship's column 40:
   // an enemy whose origin lies left of the ship hits it as it passes.
   // (Under Wine a tick of this squad takes about half a second.)

@@ -9,26 +9,11 @@
 
 #include "runtime/guards.h"
 #include "runtime/text_file.h"
+#include "tests/runtime/read_lines.h"
 #include "tests/support/temp_files.h"
 
 namespace rt {
 namespace {
-
-std::vector<std::string> ReadLines(const std::string& path) {
-  std::vector<std::string> lines;
-  TextFile file;
-  ShortString line;
-  Assign(file, ShortString(path));
-  Reset(file);
-  while (!Eof(file)) {
-    Read(file, line);
-    ReadLn(file);
-    lines.emplace_back(line.View());
-  }
-  Close(file);
-  EXPECT_EQ(InOutRes, 0);
-  return lines;
-}
 
 TEST(TextFile, AFileHeldByAnotherProgramIsAccessDenied) {
   TempFile held("x");
