@@ -13,8 +13,8 @@
 #include <sstream>
 #include <string>
 
-#include "tests/support/pty_terminal.h"
 #include "tests/support/pictures.h"
+#include "tests/support/pty_terminal.h"
 #include "tests/support/temp_files.h"
 #include "tests/support/terminal_checks.h"
 
