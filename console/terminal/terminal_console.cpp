@@ -53,7 +53,7 @@ void TerminalConsole::Start() {
 }
 
 void TerminalConsole::Present() {
-  if (!screen_) return;
+  if (!screen_ || finished_) return;
   if (TakeResize()) {
     int columns, rows;
     if (TerminalSize(output_fd_, columns, rows)) presenter_->SetTerminalSize(columns, rows);
@@ -64,7 +64,11 @@ void TerminalConsole::Present() {
 }
 
 void TerminalConsole::Finish() {
+  if (finished_) return;
   Present();
+  TerminalSignalsHeld held;
+  // Nothing is drawn after this: a report may follow on the screen.
+  finished_ = true;
   RestoreTerminal();
 }
 

@@ -35,7 +35,8 @@ class TerminalConsole : public ConsoleDevice {
   void Start();
   // Puts the last frame on the screen.
   void Present();
-  // Present, then give the terminal back as it was found.
+  // Present, then give the terminal back as it was found. Nothing is
+  // presented after it, so what follows (a report) stays on the screen.
   void Finish();
 
   void GetScreenBufferInfo(ScreenBufferInfo& info) override;
@@ -59,6 +60,7 @@ class TerminalConsole : public ConsoleDevice {
   ByteSink sink_;
   TerminalInput input_;
   uint32_t output_code_page_ = OemUnitedStates;
+  bool finished_ = false;
 };
 
 }  // namespace con

@@ -1,17 +1,26 @@
-// The terminal's modes as the program found them, and the one way back.
+// The terminal's modes as the program found them, and the way back.
 //
-// RestoreTerminal is idempotent and async-signal-safe (write and tcsetattr
-// only), so every way out calls it: the exit sequence, the report path, the
-// signal handlers.
+// The terminal is taken (raw), lent back for a suspension, or given back
+// for good; once given back it is never taken again, whatever signal comes.
+// Every call is async-signal-safe (tcsetattr, fcntl, poll and write only),
+// finishes its work before the new state counts, and never waits long: the
+// modes come back at once, and the closing bytes are given up when the
+// terminal does not take them within a short while.
 #pragma once
 
 namespace con {
 
 // Saves the modes of `tty_fd` and enters raw input: no echo, no line
 // editing, reads that never wait. Ctrl+C and Ctrl+Z keep their signals.
+// The closing bytes go to `output_fd` (none when it is -1).
 bool EnterRawMode(int tty_fd, int output_fd);
-// Raw mode again after a suspension; the saved modes stay.
-void ReenterRawMode();
+
+// For a suspension: the modes as found, and raw again after it (only if
+// the terminal was lent, not given back).
+void LendTerminal();
+void TakeTerminalBack();
+
+// For good: the modes as found, the colours reset, a frame left open closed.
 void RestoreTerminal();
 
 }  // namespace con

@@ -1,7 +1,6 @@
 #include "console/terminal/terminal_signals.h"
 
 #include <cerrno>
-#include <csignal>
 #include <initializer_list>
 
 #include "console/terminal/terminal_modes.h"
@@ -11,8 +10,18 @@ namespace con {
 
 namespace {
 
+constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
+
+sigset_t TerminalSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : EndingSignals) sigaddset(&set, s);
+  for (int s : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&set, s);
+  return set;
+}
 
 // Give the terminal back, then die of the signal as if we had no handler.
 void OnEndingSignal(int signal_number, siginfo_t*, void*) {
@@ -22,13 +31,17 @@ void OnEndingSignal(int signal_number, siginfo_t*, void*) {
 
 void OnSuspend(int, siginfo_t*, void*) {
   int saved_errno = errno;
-  RestoreTerminal();
+  LendTerminal();
   rt::posix::RaiseWithDefaultAction(SIGTSTP);  // stops here until continued
+  // Continued, or never stopped (the system discards a stop that no shell
+  // would see): either way the game goes on in raw mode.
+  TakeTerminalBack();
+  resumed = 1;
   errno = saved_errno;
 }
 
 void OnContinue(int, siginfo_t*, void*) {
-  ReenterRawMode();
+  TakeTerminalBack();
   resumed = 1;
 }
 
@@ -43,11 +56,19 @@ bool Take(volatile sig_atomic_t& flag) {
 }  // namespace
 
 void InstallTerminalSignals() {
-  for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT}) rt::posix::HandleSignal(s, OnEndingSignal);
-  rt::posix::HandleSignal(SIGTSTP, OnSuspend);
-  rt::posix::HandleSignal(SIGCONT, OnContinue, SA_RESTART);
-  rt::posix::HandleSignal(SIGWINCH, OnResize, SA_RESTART);
+  sigset_t others = TerminalSignals();
+  for (int s : EndingSignals) rt::posix::HandleSignal(s, OnEndingSignal, 0, rt::posix::OnAlternateStack::No, &others);
+  rt::posix::HandleSignal(SIGTSTP, OnSuspend, 0, rt::posix::OnAlternateStack::No, &others);
+  rt::posix::HandleSignal(SIGCONT, OnContinue, SA_RESTART, rt::posix::OnAlternateStack::No, &others);
+  rt::posix::HandleSignal(SIGWINCH, OnResize, SA_RESTART, rt::posix::OnAlternateStack::No, &others);
 }
+
+TerminalSignalsHeld::TerminalSignalsHeld() {
+  sigset_t held = TerminalSignals();
+  sigprocmask(SIG_BLOCK, &held, &previous_);
+}
+
+TerminalSignalsHeld::~TerminalSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
 bool TakeResize() { return Take(resized); }
 bool TakeResume() { return Take(resumed); }

@@ -1,12 +1,30 @@
 // The signals that concern the terminal: an ending signal gives the
-// terminal back before the process dies of it, Ctrl+Z gives it back
-// before the stop and takes it again after, and a resize is noted for the
-// next frame.
+// terminal back before the process dies of it, Ctrl+Z lends it back for
+// the stop and takes it again after (also when the system discards the
+// stop, as it does for a program that leads its own session), and a resize
+// is noted for the next frame. While one of these handlers runs, the others
+// wait.
 #pragma once
+
+#include <csignal>
 
 namespace con {
 
+// Installed before the terminal is taken, so no moment leaves it raw.
 void InstallTerminalSignals();
+
+// The terminal's signals wait while the object lives: the main program
+// takes and gives back the terminal without a handler in between.
+class TerminalSignalsHeld {
+ public:
+  TerminalSignalsHeld();
+  ~TerminalSignalsHeld();
+  TerminalSignalsHeld(const TerminalSignalsHeld&) = delete;
+  TerminalSignalsHeld& operator=(const TerminalSignalsHeld&) = delete;
+
+ private:
+  sigset_t previous_;
+};
 
 // Whether the terminal changed size, or the program was continued after a
 // stop, since the last call: the screen must be repainted.

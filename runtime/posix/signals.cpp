@@ -49,13 +49,15 @@ void Install(HandledSignal& entry, const struct sigaction& action) {
 
 }  // namespace
 
-void HandleSignal(int signal_number, SignalHandler handler, int flags, OnAlternateStack stack) {
+void HandleSignal(int signal_number, SignalHandler handler, int flags, OnAlternateStack stack,
+                  const sigset_t* blocked) {
   HandledSignal* entry = Find(signal_number);
   if (entry == nullptr) return;
   struct sigaction action {};
   action.sa_sigaction = handler;
   action.sa_flags = flags | SA_SIGINFO | (stack == OnAlternateStack::Yes ? SA_ONSTACK : 0);
-  sigemptyset(&action.sa_mask);
+  if (blocked != nullptr) action.sa_mask = *blocked;
+  else sigemptyset(&action.sa_mask);
   Install(*entry, action);
 }
 

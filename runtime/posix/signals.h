@@ -14,9 +14,10 @@ using SignalHandler = void (*)(int signal_number, siginfo_t* info, void* context
 enum class OnAlternateStack : bool { No, Yes };
 
 // Installs `handler` for `signal_number` with `flags` (SA_SIGINFO is
-// added), unless the signal was ignored at start.
+// added), unless the signal was ignored at start. The signals in `blocked`
+// wait while the handler runs.
 void HandleSignal(int signal_number, SignalHandler handler, int flags = 0,
-                  OnAlternateStack stack = OnAlternateStack::No);
+                  OnAlternateStack stack = OnAlternateStack::No, const sigset_t* blocked = nullptr);
 void IgnoreSignal(int signal_number);
 
 // From inside a handler: the signal again with the system's default action

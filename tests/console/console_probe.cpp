@@ -3,6 +3,8 @@
 //   frame   redraws one frame every 60 ms, shows the key bytes it read on
 //           row 4, ends on 'q' (exit 0) or 'f' (a fault: report and 217)
 //   scroll  writes more lines than the window holds, then waits for 'q'
+//   flood   repaints every cell with a new character as fast as it can,
+//           until 'q'; a terminal that stops reading soon holds it up
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -51,11 +53,22 @@ void Scroll() {
   }
 }
 
+void Flood() {
+  for (uint8_t frame = 0;; ++frame) {
+    ClrScr();
+    TextColor(static_cast<uint8_t>(1 + frame % 15));
+    uint32_t cells = (WindMaxX - WindMinX + 1) * (WindMaxY - WindMinY + 1) - 1;
+    for (uint32_t i = 0; i < cells; ++i) Write(static_cast<char>('a' + frame % 26));
+    Delay(1);
+    while (KeyPressed())
+      if (ReadKey() == 'q') return;
+  }
+}
+
 void MainProgram() {
-  if (std::strcmp(scene, "scroll") == 0)
-    Scroll();
-  else
-    Frame();
+  if (std::strcmp(scene, "scroll") == 0) return Scroll();
+  if (std::strcmp(scene, "flood") == 0) return Flood();
+  Frame();
 }
 
 }  // namespace

@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 #include <termios.h>
 
+#include <unistd.h>
+
+#include <atomic>
 #include <csignal>
+#include <thread>
+#include <vector>
 
 #include "tests/support/pty_terminal.h"
 #include "tests/support/terminal_checks.h"
@@ -96,6 +101,69 @@ TEST(TerminalConsole, EndingSignalsRestoreTheTerminal) {
   }
 }
 
+// A terminal that stops reading (a stalled link, a paused terminal) holds
+// the program up in its writes; an ending signal still ends it at once and
+// gives the modes back, even when the closing bytes cannot be written, and
+// a second signal close behind the first changes nothing.
+TEST(TerminalConsole, EndingSignalsEndAProgramTheTerminalDoesNotRead) {
+  struct Case {
+    const char* name;
+    std::vector<int> signals;
+  } cases[] = {{"one signal", {SIGTERM}}, {"two in a row", {SIGINT, SIGTERM}}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal term(80, 25);
+    termios before = term.Modes();
+    term.Start(Probe, {"flood"}, ".");
+    ASSERT_TRUE(term.WaitUntil([&] { return term.Row(3).find_first_not_of(" ") != std::string::npos; }));
+    usleep(300 * 1000);  // not reading: the terminal's buffer fills up
+    for (int signal_number : c.signals) {
+      term.Kill(signal_number);
+      usleep(20 * 1000);
+    }
+    int died_of = 0;
+    EXPECT_EQ(term.WaitForExit(1000, &died_of, PtyTerminal::Reading::No), -1) << "ended by the signal, in time";
+    EXPECT_EQ(died_of, c.signals[0]);
+    ExpectModesRestored(before, term.Modes());
+  }
+}
+
+// Sends `signal_number` to the program, as fast as it can, while it lives.
+class SignalStorm {
+ public:
+  SignalStorm(PtyTerminal& term, int signal_number)
+      : thread_([this, &term, signal_number] {
+          while (running_) term.Kill(signal_number);
+        }) {}
+  ~SignalStorm() {
+    running_ = false;
+    thread_.join();
+  }
+
+ private:
+  std::atomic<bool> running_{true};
+  std::thread thread_;
+};
+
+// SIGCONT arriving while the program ends must not take the terminal again.
+TEST(TerminalConsole, ContinueSignalsDuringTheExitLeaveTheTerminalAlone) {
+  for (int run = 0; run < 20; ++run) {
+    SCOPED_TRACE(run);
+    PtyTerminal term(40, 12);
+    termios before = term.Modes();
+    term.Start(Probe, {"frame"}, ".");
+    ASSERT_TRUE(term.WaitForText("white"));
+    int status;
+    {
+      SignalStorm storm(term, SIGCONT);
+      term.Type("q");
+      status = term.WaitForExit();
+    }
+    EXPECT_EQ(status, 0);
+    ExpectModesRestored(before, term.Modes());
+  }
+}
+
 TEST(TerminalConsole, CtrlZSuspendsWithTheTerminalRestoredAndResumesWithARepaint) {
   PtyTerminal term(40, 12);
   termios before = term.Modes();
@@ -113,6 +181,42 @@ TEST(TerminalConsole, CtrlZSuspendsWithTheTerminalRestoredAndResumesWithARepaint
   term.Type("q");
   EXPECT_EQ(term.WaitForExit(), 0);
   ExpectModesRestored(before, term.Modes());
+}
+
+// A program that leads its own session (ssh -t host game, xterm -e game)
+// is never stopped: the system discards the stop. The game goes on, raw.
+TEST(TerminalConsole, CtrlZThatCannotStopKeepsTheGameRaw) {
+  PtyTerminal term(40, 12);
+  termios before = term.Modes();
+  term.Start(Probe, {"frame"}, ".", PtyTerminal::Session::Leader);
+  ASSERT_TRUE(term.WaitForText("white"));
+  term.Type("\x1a");
+  term.Drain(200);
+  EXPECT_FALSE(term.Stopped());
+  EXPECT_EQ(term.Modes().c_lflag & (ECHO | ICANON), 0u) << "still raw";
+  term.Type("x");
+  ASSERT_TRUE(term.WaitForText("120")) << "keys arrive one by one";
+  term.Type("q");
+  EXPECT_EQ(term.WaitForExit(), 0);
+  ExpectModesRestored(before, term.Modes());
+}
+
+// Nothing is drawn after the report, whatever the terminal does meanwhile.
+TEST(TerminalConsole, AResizeDuringTheReportLeavesItOnTheScreen) {
+  for (int run = 0; run < 10; ++run) {
+    SCOPED_TRACE(run);
+    PtyTerminal term(60, 12);
+    term.Start(Probe, {"frame"}, ".");
+    ASSERT_TRUE(term.WaitForText("white"));
+    int status;
+    {
+      SignalStorm storm(term, SIGWINCH);
+      term.Type("f");
+      status = term.WaitForExit();
+    }
+    EXPECT_EQ(status, 217);
+    EXPECT_NE(term.Screen().find("EAccessViolation : Access violation"), std::string::npos) << term.Screen();
+  }
 }
 
 TEST(TerminalConsole, FaultReportFollowsTheLastFrame) {

@@ -116,11 +116,12 @@ void PtyTerminal::Drain(int milliseconds) {
   while (NowMs() < deadline) Pump(10);
 }
 
-int PtyTerminal::WaitForExit(int milliseconds, int* signal_number) {
+int PtyTerminal::WaitForExit(int milliseconds, int* signal_number, Reading reading) {
   long long deadline = NowMs() + milliseconds;
   int status = 0;
   while (NowMs() < deadline) {
-    Pump(10);
+    if (reading == Reading::Yes) Pump(10);
+    else usleep(10000);
     pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       pid_ = -1;
@@ -132,7 +133,11 @@ int PtyTerminal::WaitForExit(int milliseconds, int* signal_number) {
   return -1;
 }
 
-void PtyTerminal::Kill(int signal_number) { kill(pid_, signal_number); }
+// Never once the program is gone: kill(-1, ...) would signal every process.
+void PtyTerminal::Kill(int signal_number) {
+  pid_t pid = pid_;
+  if (pid > 0) kill(pid, signal_number);
+}
 
 void PtyTerminal::Resize(int columns, int rows) {
   screen_.Resize(columns, rows);

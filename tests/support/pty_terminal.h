@@ -5,6 +5,7 @@
 #include <sys/types.h>
 #include <termios.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,8 +33,11 @@ class PtyTerminal {
   bool WaitForText(std::string_view text, int milliseconds = 5000);
   // Reads for a while, whatever comes.
   void Drain(int milliseconds);
-  // The exit status, or -1 for a signal or a time-out; `signal` gets the signal.
-  int WaitForExit(int milliseconds = 5000, int* signal = nullptr);
+  // The exit status, or -1 for a signal or a time-out; `signal` gets the
+  // signal. Without reading, the terminal takes nothing the program sends
+  // meanwhile, as a stalled link or a paused terminal would.
+  enum class Reading { Yes, No };
+  int WaitForExit(int milliseconds = 5000, int* signal = nullptr, Reading reading = Reading::Yes);
   void Kill(int signal_number);
   // The terminal changes size, as a window resized by hand.
   void Resize(int columns, int rows);
@@ -58,7 +62,7 @@ class PtyTerminal {
   bool Pump(int milliseconds);
 
   int master_ = -1, slave_ = -1;
-  pid_t pid_ = -1;
+  std::atomic<pid_t> pid_{-1};  // read by a test's signalling thread
   VirtualScreen screen_;
   std::string received_;
 };
