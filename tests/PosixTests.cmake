@@ -2,7 +2,8 @@
 # game and console in a pseudo-terminal read back through libvterm.
 target_sources(runtime_tests PRIVATE runtime/posix/fault_table_test.cpp runtime/posix/text_file_posix_test.cpp
                runtime/report_test.cpp)
-target_compile_definitions(runtime_tests PRIVATE FATAL_PROBE="$<TARGET_FILE:fatal_probe>")
+target_compile_definitions(runtime_tests PRIVATE FATAL_PROBE="$<TARGET_FILE:fatal_probe>"
+                           FATAL_PROBE_SOURCE="${CMAKE_CURRENT_SOURCE_DIR}/runtime/fatal_probe.cpp")
 add_dependencies(runtime_tests fatal_probe)
 gtest_discover_tests(runtime_tests)
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <initializer_list>
 
+#include "runtime/posix/fault_context.h"
 #include "runtime/posix/fault_table.h"
 #include "runtime/posix/signals.h"
 #include "runtime/run_error.h"
@@ -13,6 +14,11 @@
 namespace rt {
 
 volatile sig_atomic_t InFaultHandler = 0;
+
+namespace posix {
+uintptr_t FaultAddress = 0;
+uintptr_t FaultStackPointer = 0;
+}  // namespace posix
 
 namespace {
 
@@ -30,6 +36,8 @@ void OnFault(int signal_number, siginfo_t* info, void* context) {
   auto* address = reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RIP]);
   auto* frame = reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RBP]);
   auto stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
+  posix::FaultAddress = reinterpret_cast<uintptr_t>(address);
+  posix::FaultStackPointer = stack_pointer;
   auto fault_address = reinterpret_cast<uintptr_t>(info->si_addr);
   bool near_stack_pointer = fault_address < stack_pointer + 4096 && fault_address + StackOverflowReach > stack_pointer;
   RunError(RunErrorOfFault(signal_number, info->si_code, near_stack_pointer), address, frame);

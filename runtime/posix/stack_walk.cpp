@@ -1,42 +1,67 @@
-#include "runtime/stack_walk.h"
+// The caller walk on POSIX follows the call-frame information the compiler
+// and the libraries leave in the image (the unwinder's own tables), from
+// the walk's own place, through a signal frame where there is one, out to
+// the routine that was named and on to its callers. Unlike a chain of
+// frame pointers it also walks through library code built without them,
+// so a fault in the C library still lists the game routine that called it.
+#include <unwind.h>
 
 #include <cstdint>
+
+#include "runtime/posix/fault_context.h"
+#include "runtime/stack_walk.h"
 
 namespace rt {
 
 namespace {
 
-constexpr uintptr_t MaxFrameSize = 8u << 20;
-constexpr uintptr_t MaxStackDepth = 256u << 20;
+// Frames the walk may pass through to reach the routine that was named:
+// the run-time's own, the fault handler's and the signal frame.
+constexpr int MaxOwnFrames = 64;
+constexpr int FramePointerRegister = 6;  // rbp, in the unwind tables' numbering
 
-bool PlausibleFrame(uintptr_t frame) {
-  uintptr_t top = reinterpret_cast<uintptr_t>(StartupFrame);
-  return frame != 0 && frame % sizeof(void*) == 0 && frame <= top && top - frame < MaxStackDepth;
+struct Walk {
+  uintptr_t Address;
+  uintptr_t Floor, Ceiling;  // the stack as it was where the walk starts
+  void** Addresses;
+  size_t Max;
+  size_t Count = 0;
+  WalkEnd End;
+  bool Found = false;
+  int OwnFrames = 0;
+};
+
+_Unwind_Reason_Code Step(_Unwind_Context* context, void* data) {
+  Walk& walk = *static_cast<Walk*>(data);
+  int before_instruction = 0;
+  uintptr_t ip = _Unwind_GetIPInfo(context, &before_instruction);
+  if (!walk.Found) {
+    walk.Found = ip == walk.Address;
+    return ++walk.OwnFrames < MaxOwnFrames || walk.Found ? _URC_NO_REASON : _URC_END_OF_STACK;
+  }
+  // A caller: checked before it is listed and before the step beyond it.
+  uintptr_t cfa = _Unwind_GetCFA(context);
+  if (ip == 0 || cfa <= walk.Floor || cfa > walk.Ceiling) return _URC_END_OF_STACK;
+  bool startup_code = _Unwind_GetGR(context, FramePointerRegister) == reinterpret_cast<uintptr_t>(StartupFrame);
+  if (startup_code && walk.End == WalkEnd::AtMainProgram) return _URC_END_OF_STACK;
+  walk.Addresses[walk.Count++] = reinterpret_cast<void*>(ip);
+  if (startup_code || walk.Count == walk.Max) return _URC_END_OF_STACK;
+  walk.Floor = cfa;
+  return _URC_NO_REASON;
 }
 
 }  // namespace
 
-// The chain of saved frame pointers: each frame holds its caller's frame
-// and, above it, the return address into the caller.
-size_t WalkCallers(const void*, void* frame, void** addresses, size_t max, WalkEnd end) {
-  size_t count = 0;
-  uintptr_t top = reinterpret_cast<uintptr_t>(StartupFrame);
-  uintptr_t current = reinterpret_cast<uintptr_t>(frame);
-  if (top == 0) return 0;
-  while (count < max && PlausibleFrame(current) && current != top) {
-    auto* slots = reinterpret_cast<void**>(current);
-    uintptr_t link = reinterpret_cast<uintptr_t>(slots[0]);
-    void* return_address = slots[1];
-    if (return_address == nullptr) break;
-    if (link == top) {
-      if (end == WalkEnd::IntoStartupCode) addresses[count++] = return_address;
-      break;
-    }
-    if (link <= current || link - current > MaxFrameSize || !PlausibleFrame(link)) break;
-    addresses[count++] = return_address;
-    current = link;
-  }
-  return count;
+size_t WalkCallers(const void* address, void*, void** addresses, size_t max, WalkEnd end) {
+  if (StartupFrame == nullptr || max == 0) return 0;
+  Walk walk{reinterpret_cast<uintptr_t>(address), 0, 0, addresses, max, 0, end};
+  // The callers lie between the stack pointer where the routine stopped
+  // (the fault's, or this walk's own) and the start-up routine's frame.
+  bool at_fault = walk.Address == posix::FaultAddress;
+  walk.Floor = at_fault ? posix::FaultStackPointer : reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
+  walk.Ceiling = reinterpret_cast<uintptr_t>(StartupFrame) + 2 * sizeof(void*);
+  _Unwind_Backtrace(Step, &walk);
+  return walk.Count;
 }
 
 }  // namespace rt

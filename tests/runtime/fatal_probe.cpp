@@ -40,6 +40,9 @@ void Nest(int depth) {
 
 volatile uintptr_t unmapped_address = 16;
 
+// Raised as a guard raises: at the statement that called it.
+[[gnu::noinline]] void RaiseError7() { RunError(7, __builtin_return_address(0), CallerFrame()); }
+
 [[gnu::noinline]] void Settle() { depth_sink = depth_sink + 1; }
 
 // Faults once its frame is surely set up (after a call), so its caller is
@@ -66,7 +69,36 @@ volatile int divisor = 0;
   return Recurse(n + 1) + pad[0];
 }
 
+// Many guards in one routine, each on a line of its own marked "guard N",
+// shaped like the game's rules (stores into the fields of a record): each
+// must report its own statement, however alike their failure calls are.
+struct TMover {
+  Int16 X, Y;
+  Byte Colour;
+  Int32 Score;
+  DynArray<Int16> Trail;
+};
+TMover mover;
+volatile int32_t step = 40000;
+[[gnu::noinline]] void Guards(int which) {
+  mover.Trail.SetLength(2);
+  mover.Score = 2;
+  switch (which) {
+    case 0: mover.X = mover.X + step; break;                        // guard 0
+    case 1: mover.Y = mover.Y + step; break;                        // guard 1
+    case 2: mover.X = mover.X - step; break;                        // guard 2
+    case 3: mover.Y = mover.Y - step; break;                        // guard 3
+    case 4: mover.Colour = mover.Colour + step; break;              // guard 4
+    case 5: mover.Colour = mover.Colour - step; break;              // guard 5
+    case 6: mover.Score = mover.Score * step * step; break;  // guard 6
+    case 7: mover.Trail[step] = 1; break;                           // guard 7
+    case 8: mover.Trail[mover.X + step] = 2; break;                 // guard 8
+    case 9: mover.Trail.SetLength(-step); break;                    // guard 9
+  }
+}
+
 void MainProgram() {
+  if (std::strncmp(mode, "guard", 5) == 0) Guards(mode[5] - '0');
   if (std::strcmp(mode, "ok") == 0) return;
   if (std::strcmp(mode, "halt") == 0) Halt(0);
   if (std::strcmp(mode, "missing2") == 0) Loader("no such picture.txt");
@@ -88,7 +120,7 @@ void MainProgram() {
     items.SetLength(3);
     items[3 + depth_sink] = 1;
   }
-  if (std::strcmp(mode, "error7") == 0) RunError(7, __builtin_return_address(0), CallerFrame());
+  if (std::strcmp(mode, "error7") == 0) RaiseError7();
   if (std::strcmp(mode, "fault") == 0) Fault();
   if (std::strcmp(mode, "divide") == 0) Divide();
   if (std::strcmp(mode, "stack") == 0) depth_sink = Recurse(0);

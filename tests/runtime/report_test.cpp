@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -123,6 +125,62 @@ TEST(FatalReport, BeforeTheExceptionLayerTheFallbackReport) {
   // The walk goes on past the main program into the start-up code.
   std::regex fallback("Runtime error 2 at \\$([0-9A-F]{8})\r\n  \\$\\1\r\n(  \\$[0-9A-F]{8}\r\n){2}\r\n");
   EXPECT_TRUE(std::regex_match(run.Output, fallback)) << run.Output;
+}
+
+// What addr2line says of a code address in the probe: the routine, and the
+// file and line of the outermost routine (an inlined guard lists itself
+// first and its caller's statement last).
+struct Resolved {
+  std::string Routine;
+  std::string Line;  // "file.cpp:42"
+};
+Resolved Resolve(const std::string& hex_address) {
+  unsigned long long address = std::stoull(hex_address, nullptr, 16) - 1;
+  char command[512];
+  std::snprintf(command, sizeof command, "addr2line -f -i -e '%s' %llx", FATAL_PROBE, address);
+  std::string output;
+  FILE* pipe = popen(command, "r");
+  char buffer[512];
+  while (pipe != nullptr && fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
+  if (pipe != nullptr) pclose(pipe);
+  std::istringstream lines(output);
+  std::string line, routine, last_routine, last_place;
+  for (int i = 0; std::getline(lines, line); ++i) {
+    if (i % 2 == 0) last_routine = line;
+    else last_place = line.substr(line.rfind('/') + 1);
+    if (i == 0) routine = line;
+  }
+  last_place = last_place.substr(0, last_place.find(' '));  // drop "(discriminator N)"
+  return {last_routine, last_place};
+}
+
+std::vector<std::string> AddressesOf(const std::string& report) {
+  std::vector<std::string> addresses;
+  std::regex address("\\$([0-9A-F]{8})");
+  for (auto it = std::sregex_iterator(report.begin(), report.end(), address); it != std::sregex_iterator(); ++it)
+    addresses.push_back((*it)[1]);
+  return addresses;
+}
+
+// The line of the probe's source that carries `marker`.
+int LineOf(const std::string& marker) {
+  std::ifstream source(FATAL_PROBE_SOURCE);
+  std::string line;
+  for (int number = 1; std::getline(source, line); ++number)
+    if (line.find(marker) != std::string::npos) return number;
+  return -1;
+}
+
+TEST(FatalReport, EveryGuardNamesItsOwnStatement) {
+  for (int guard = 0; guard <= 9; ++guard) {
+    SCOPED_TRACE(guard);
+    ProbeRun run = RunProbe("guard" + std::to_string(guard));
+    EXPECT_EQ(run.Status, 217);
+    std::vector<std::string> addresses = AddressesOf(run.Output);
+    ASSERT_FALSE(addresses.empty()) << run.Output;
+    std::string expected = "fatal_probe.cpp:" + std::to_string(LineOf("// guard " + std::to_string(guard)));
+    EXPECT_EQ(Resolve(addresses[0]).Line, expected) << run.Output;
+  }
 }
 
 }  // namespace
