@@ -120,6 +120,9 @@ void RunErrorToExcept(uint16_t number, void* address, void* frame) {
 
 void CatchUnhandledException(const RaisedException& exception) {
   BeforeReport();
+  // A result left pending by an earlier file operation would silence every
+  // line of the report; it is reported by its own exception or not at all.
+  InOutRes = 0;
   // Each line is one statement; a failed line drops the rest of the report.
   Put(StdOut, "An unhandled exception occurred at ");
   PutAddress(StdOut, exception.Address);

@@ -49,6 +49,7 @@ void StartCoreRunTime() {
     BeforeReport();
     void* address = ErrorAddr;
     ErrorAddr = nullptr;
+    InOutRes = 0;  // a pending file result must not silence the report
     WriteFallbackReport(ErrorCode, address, ErrorFrame);
   }
   InOutRes = 0;

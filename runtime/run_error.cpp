@@ -14,7 +14,10 @@ void RunError(uint16_t number, void* address, void* frame) {
   ErrorCode = number;
   ErrorAddr = address;
   ErrorFrame = frame;
-  Halt(static_cast<uint8_t>(number));
+  // The exit status is the number's low byte, but never 0: an error whose
+  // low byte is 0 (256, 512, ...) must not end as a success.
+  auto status = static_cast<uint8_t>(number);
+  Halt(status != 0 ? status : 255);
 }
 
 }  // namespace rt

@@ -5,8 +5,18 @@
 
 namespace rt {
 
-// The run-time error number of a fault; `near_stack_pointer` tells a
-// segmentation fault just below the stack pointer (the stack ran out).
-uint16_t RunErrorOfFault(int signal_number, int code, bool near_stack_pointer);
+// What the handler learned of a segmentation fault besides its signal.
+enum class SegmentationKind {
+  Access,                 // an address that cannot be read or written
+  StackExhausted,         // just below the stack pointer: the stack ran out
+  PrivilegedInstruction,  // an instruction user code may not run
+};
+
+// The run-time error number of a fault.
+uint16_t RunErrorOfFault(int signal_number, int code, SegmentationKind kind = SegmentationKind::Access);
+
+// Whether the instruction at `code` needs a privilege user code lacks (the
+// kernel reports running one as a general-protection fault, SI_KERNEL).
+bool IsPrivilegedInstruction(const uint8_t* code);
 
 }  // namespace rt

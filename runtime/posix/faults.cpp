@@ -39,15 +39,25 @@ void OnFault(int signal_number, siginfo_t* info, void* context) {
   posix::FaultAddress = reinterpret_cast<uintptr_t>(address);
   posix::FaultStackPointer = stack_pointer;
   auto fault_address = reinterpret_cast<uintptr_t>(info->si_addr);
-  bool near_stack_pointer = fault_address < stack_pointer + 4096 && fault_address + StackOverflowReach > stack_pointer;
-  RunError(RunErrorOfFault(signal_number, info->si_code, near_stack_pointer), address, frame);
+  SegmentationKind kind = SegmentationKind::Access;
+  if (info->si_code == SI_KERNEL && IsPrivilegedInstruction(static_cast<const uint8_t*>(address)))
+    kind = SegmentationKind::PrivilegedInstruction;
+  else if (fault_address < stack_pointer + 4096 && fault_address + StackOverflowReach > stack_pointer)
+    kind = SegmentationKind::StackExhausted;
+  RunError(RunErrorOfFault(signal_number, info->si_code, kind), address, frame);
 }
 
 }  // namespace
 
-uint16_t RunErrorOfFault(int signal_number, int code, bool near_stack_pointer) {
+uint16_t RunErrorOfFault(int signal_number, int code, SegmentationKind kind) {
   switch (signal_number) {
-    case SIGSEGV: return near_stack_pointer ? 202 : 216;
+    case SIGSEGV:
+      switch (kind) {
+        case SegmentationKind::Access: return 216;
+        case SegmentationKind::StackExhausted: return 202;
+        case SegmentationKind::PrivilegedInstruction: return 218;
+      }
+      return 216;
     case SIGBUS:
     case SIGILL: return 216;
     case SIGFPE:
@@ -66,12 +76,44 @@ uint16_t RunErrorOfFault(int signal_number, int code, bool near_stack_pointer) {
   }
 }
 
+bool IsPrivilegedInstruction(const uint8_t* code) {
+  int at = 0;
+  // Legacy prefixes, then a REX prefix.
+  while (at < 4 && (code[at] == 0x66 || code[at] == 0x67 || code[at] == 0xF2 || code[at] == 0xF3 || code[at] == 0x2E ||
+                    code[at] == 0x3E || code[at] == 0x26 || code[at] == 0x64 || code[at] == 0x65 || code[at] == 0x36))
+    ++at;
+  if ((code[at] & 0xF0) == 0x40) ++at;
+  uint8_t op = code[at];
+  if (op == 0xF4 || op == 0xFA || op == 0xFB) return true;  // hlt, cli, sti
+  if ((op >= 0xE4 && op <= 0xE7) || (op >= 0xEC && op <= 0xEF) || (op >= 0x6C && op <= 0x6F))
+    return true;  // in, out, ins, outs
+  if (op != 0x0F) return false;
+  uint8_t op2 = code[at + 1];
+  uint8_t reg = (code[at + 2] >> 3) & 7;
+  switch (op2) {
+    case 0x06:
+    case 0x07:
+    case 0x08:
+    case 0x09:
+    case 0x30:
+    case 0x32:
+    case 0x35: return true;  // clts, sysret, invd, wbinvd, wrmsr, rdmsr, sysexit
+    case 0x20:
+    case 0x21:
+    case 0x22:
+    case 0x23: return true;                  // moves to and from control and debug registers
+    case 0x00: return reg == 2 || reg == 3;  // lldt, ltr
+    case 0x01: return code[at + 2] == 0xF8 || (code[at + 2] < 0xC0 && (reg == 2 || reg == 3 || reg == 6 || reg == 7));
+    default: return false;  // lgdt, lidt, lmsw, invlpg above; swapgs 0F 01 F8
+  }
+}
+
 void InstallFaultHandler() {
   stack_t alternate{};
   alternate.ss_sp = fault_stack;
   alternate.ss_size = sizeof fault_stack;
   sigaltstack(&alternate, nullptr);
-  for (int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGFPE})
+  for (int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP})
     posix::HandleSignal(signal_number, OnFault, 0, posix::OnAlternateStack::Yes);
 }
 

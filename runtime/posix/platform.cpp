@@ -36,17 +36,22 @@ uint16_t OpenFailure(int errno_value, const char* path) {
 
 }  // namespace
 
+// Only a regular file can be a picture: a FIFO would block the open, and a
+// device such as /dev/zero would be one endless line. The open itself
+// never waits; the file is checked before anything is read.
 uint16_t OpenForReading(const char* path, FileHandle& handle) {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return OpenFailure(errno, path);
   struct stat info;
   int failure = 0;
   if (fstat(fd, &info) != 0)
     failure = errno;
-  else if (S_ISDIR(info.st_mode))
-    failure = EISDIR;
+  else if (!S_ISREG(info.st_mode))
+    failure = EACCES;
   // No sharing: a file another program holds locked is not ours to read.
   else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+    failure = errno;
+  else if (fcntl(fd, F_SETFL, 0) != 0)
     failure = errno;
   if (failure != 0) {
     close(fd);

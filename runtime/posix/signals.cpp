@@ -13,10 +13,10 @@ struct HandledSignal {
 
 // Processor faults, the output pipe, then the terminal's signals.
 HandledSignal table[] = {
-    {SIGSEGV, false, {}, {}},  {SIGBUS, false, {}, {}},  {SIGILL, false, {}, {}},  {SIGFPE, false, {}, {}},
-    {SIGPIPE, false, {}, {}},  {SIGINT, false, {}, {}},  {SIGTERM, false, {}, {}}, {SIGHUP, false, {}, {}},
-    {SIGQUIT, false, {}, {}},  {SIGABRT, false, {}, {}}, {SIGTSTP, false, {}, {}}, {SIGCONT, false, {}, {}},
-    {SIGWINCH, false, {}, {}},
+    {SIGTRAP, false, {}, {}}, {SIGSEGV, false, {}, {}},  {SIGBUS, false, {}, {}},  {SIGILL, false, {}, {}},
+    {SIGFPE, false, {}, {}},  {SIGPIPE, false, {}, {}},  {SIGINT, false, {}, {}},  {SIGTERM, false, {}, {}},
+    {SIGHUP, false, {}, {}},  {SIGQUIT, false, {}, {}},  {SIGABRT, false, {}, {}}, {SIGTSTP, false, {}, {}},
+    {SIGCONT, false, {}, {}}, {SIGWINCH, false, {}, {}},
 };
 
 HandledSignal* Find(int signal_number) {
@@ -56,8 +56,10 @@ void HandleSignal(int signal_number, SignalHandler handler, int flags, OnAlterna
   struct sigaction action {};
   action.sa_sigaction = handler;
   action.sa_flags = flags | SA_SIGINFO | (stack == OnAlternateStack::Yes ? SA_ONSTACK : 0);
-  if (blocked != nullptr) action.sa_mask = *blocked;
-  else sigemptyset(&action.sa_mask);
+  if (blocked != nullptr)
+    action.sa_mask = *blocked;
+  else
+    sigemptyset(&action.sa_mask);
   Install(*entry, action);
 }
 

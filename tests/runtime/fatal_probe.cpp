@@ -1,5 +1,6 @@
 // A small program on the run-time alone, ended in the way its argument
-// names, so the tests can check whole reports and exit statuses.
+// names ("load" takes a picture's path as a second argument), so the tests
+// can check whole reports and exit statuses.
 #include <cstdint>
 #include <cstring>
 
@@ -17,6 +18,7 @@ using namespace rt;
 namespace {
 
 const char* mode = "";
+const char* picture = "";  // for "load"
 volatile int depth_sink = 0;
 
 void Load(const char* name) {
@@ -50,6 +52,18 @@ volatile uintptr_t unmapped_address = 16;
 [[gnu::noinline]] void Fault() {
   Settle();
   *reinterpret_cast<volatile int*>(unmapped_address) = 1;
+  Settle();
+}
+
+// A breakpoint trap, and an instruction only the kernel may run.
+[[gnu::noinline]] void Trap() {
+  Settle();
+  asm volatile("int3");
+  Settle();
+}
+[[gnu::noinline]] void Privileged() {
+  Settle();
+  asm volatile("hlt");
   Settle();
 }
 
@@ -121,7 +135,18 @@ void MainProgram() {
     items[3 + depth_sink] = 1;
   }
   if (std::strcmp(mode, "error7") == 0) RaiseError7();
+  if (std::strcmp(mode, "load") == 0) Load(picture);
   if (std::strcmp(mode, "fault") == 0) Fault();
+  if (std::strcmp(mode, "trap") == 0) Trap();
+  if (std::strcmp(mode, "privileged") == 0) Privileged();
+  if (std::strcmp(mode, "pending") == 0) {
+    // A failed open whose result nobody checked, then another failure.
+    TextFile file;
+    Assign(file, "no such picture.txt");
+    Reset(file);
+    Int16 x = 32767;
+    x = x + depth_sink + 1;
+  }
   if (std::strcmp(mode, "divide") == 0) Divide();
   if (std::strcmp(mode, "stack") == 0) depth_sink = Recurse(0);
   if (std::strcmp(mode, "heap") == 0) {
@@ -138,13 +163,17 @@ void StartNothing() {}
 
 void FallbackMain() { Load("no such picture.txt"); }
 
+// An error number whose low byte is 0.
+[[gnu::noinline]] void RaiseError256() { RunError(256, __builtin_return_address(0), CallerFrame()); }
+void Fallback256Main() { RaiseError256(); }
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc > 1) mode = argv[1];
-  if (std::strcmp(mode, "fallback") == 0) {
-    // No exception layer: the error takes the fallback path.
-    RunProgram({}, FallbackMain);
-  }
+  if (argc > 2) picture = argv[2];
+  // No exception layer: the error takes the fallback path.
+  if (std::strcmp(mode, "fallback") == 0) RunProgram({}, FallbackMain);
+  if (std::strcmp(mode, "fallback256") == 0) RunProgram({}, Fallback256Main);
   RunProgram({ExceptionUnit, {"Probe", StartNothing, nullptr}}, MainProgram);
 }

@@ -2,6 +2,7 @@
 // run-time run as a child with its standard output in a file.
 #include <fcntl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,16 +16,22 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_files.h"
+
 namespace {
 
 struct ProbeRun {
-  int Status;
+  int Status;  // the exit status, minus the signal, or TimedOut
   std::string Output;
 };
+constexpr int TimedOut = -1000;
 
 enum class Output { File, Closed };
 
-ProbeRun RunProbe(const std::string& mode, rlim_t address_space = 0, Output output = Output::File) {
+// Runs the probe in `mode`; one that has not ended within five seconds is
+// killed and reported as TimedOut.
+ProbeRun RunProbe(const std::string& mode, rlim_t address_space = 0, Output output = Output::File,
+                  const std::string& picture = "") {
   char path[] = "/tmp/report_test_XXXXXX";
   int out = mkstemp(path);
   pid_t pid = fork();
@@ -37,16 +44,28 @@ ProbeRun RunProbe(const std::string& mode, rlim_t address_space = 0, Output outp
       rlimit limit{address_space, address_space};
       setrlimit(RLIMIT_AS, &limit);
     }
-    execl(FATAL_PROBE, FATAL_PROBE, mode.c_str(), static_cast<char*>(nullptr));
+    execl(FATAL_PROBE, FATAL_PROBE, mode.c_str(), picture.c_str(), static_cast<char*>(nullptr));
     _exit(127);
   }
   int status = 0;
-  waitpid(pid, &status, 0);
+  bool timed_out = true;
+  for (int waited = 0; waited < 5000; waited += 10) {
+    if (waitpid(pid, &status, WNOHANG) == pid) {
+      timed_out = false;
+      break;
+    }
+    usleep(10 * 1000);
+  }
+  if (timed_out) {
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+  }
   std::ifstream file(path, std::ios::binary);
   std::stringstream text;
   text << file.rdbuf();
   close(out);
   unlink(path);
+  if (timed_out) return ProbeRun{TimedOut, text.str()};
   return ProbeRun{WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), text.str()};
 }
 
@@ -77,6 +96,9 @@ TEST(FatalReport, ReportsAndExitStatuses) {
       {"index", "ERangeError : Range check error", 0},           {"overflow", "EIntOverflow : Arithmetic overflow", 0},
       {"error7", "Exception : Unknown Run-Time error : 007", 0}, {"deep", "EInOutError : File not found", 16},
       {"fault", "EAccessViolation : Access violation", 1},
+      {"privileged", "EPrivilege : Privileged instruction", 1},
+      {"trap", "Exception : Unknown Run-Time error : 255", 1},
+      {"pending", "ERangeError : Range check error", 0},  // an unchecked failed open before it
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -98,6 +120,21 @@ TEST(FatalReport, DivisionByZeroIsAFault) {
   ProbeRun run = RunProbe("divide");
   EXPECT_EQ(run.Status, 217);
   EXPECT_TRUE(std::regex_match(run.Output, ReportOf("EDivByZero : Division by zero", 1))) << run.Output;
+}
+
+// A FIFO would block the open and an endless device would be one endless
+// line: only a regular file is a picture.
+TEST(FatalReport, APictureThatIsNoRegularFileIsRefusedAtOnce) {
+  TempFolder folder;
+  std::string fifo = folder.Path() + "/fifo.txt", zero = folder.Path() + "/zero.txt";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(symlink("/dev/zero", zero.c_str()), 0);
+  for (const std::string& picture : {fifo, zero, std::string("/dev/null")}) {
+    SCOPED_TRACE(picture);
+    ProbeRun run = RunProbe("load", 0, Output::File, picture);
+    EXPECT_EQ(run.Status, 217);
+    EXPECT_TRUE(std::regex_match(run.Output, ReportOf("EInOutError : Access denied", 1))) << run.Output;
+  }
 }
 
 TEST(FatalReport, HeapExhaustionRaisesOutOfMemory) {
@@ -125,6 +162,10 @@ TEST(FatalReport, BeforeTheExceptionLayerTheFallbackReport) {
   // The walk goes on past the main program into the start-up code.
   std::regex fallback("Runtime error 2 at \\$([0-9A-F]{8})\r\n  \\$\\1\r\n(  \\$[0-9A-F]{8}\r\n){2}\r\n");
   EXPECT_TRUE(std::regex_match(run.Output, fallback)) << run.Output;
+
+  run = RunProbe("fallback256");
+  EXPECT_EQ(run.Status, 255) << "an error whose low byte is 0 must not end as a success";
+  EXPECT_EQ(run.Output.rfind("Runtime error 256 at $", 0), 0u) << run.Output;
 }
 
 // What addr2line says of a code address in the probe: the routine, and the

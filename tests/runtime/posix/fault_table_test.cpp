@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <vector>
 
 #include "runtime/posix/errno_result.h"
 #include "runtime/posix/fault_table.h"
@@ -23,18 +24,52 @@ TEST(IoResult, PosixErrorsTakeThePlatformsNames) {
 }
 
 TEST(Faults, SignalsMapToRunTimeErrors) {
+  using enum SegmentationKind;
   struct Case {
     int signal_number, code;
-    bool near_stack;
+    SegmentationKind kind;
     uint16_t error;
   } cases[] = {
-      {SIGSEGV, SEGV_MAPERR, false, 216}, {SIGSEGV, SEGV_MAPERR, true, 202}, {SIGBUS, 0, false, 216},
-      {SIGILL, ILL_ILLOPC, false, 216},   {SIGFPE, FPE_INTDIV, false, 200},  {SIGFPE, FPE_INTOVF, false, 215},
-      {SIGFPE, FPE_FLTDIV, false, 200},   {SIGFPE, FPE_FLTOVF, false, 205},  {SIGFPE, FPE_FLTUND, false, 206},
-      {SIGFPE, FPE_FLTINV, false, 207},   {SIGFPE, FPE_FLTRES, false, 207},
+      {SIGSEGV, SEGV_MAPERR, Access, 216},
+      {SIGSEGV, SEGV_MAPERR, StackExhausted, 202},
+      {SIGSEGV, SI_KERNEL, PrivilegedInstruction, 218},
+      {SIGBUS, 0, Access, 216},
+      {SIGILL, ILL_ILLOPC, Access, 216},
+      {SIGFPE, FPE_INTDIV, Access, 200},
+      {SIGFPE, FPE_INTOVF, Access, 215},
+      {SIGFPE, FPE_FLTDIV, Access, 200},
+      {SIGFPE, FPE_FLTOVF, Access, 205},
+      {SIGFPE, FPE_FLTUND, Access, 206},
+      {SIGFPE, FPE_FLTINV, Access, 207},
+      {SIGFPE, FPE_FLTRES, Access, 207},
+      {SIGTRAP, TRAP_BRKPT, Access, 255},  // any other exception
   };
   for (auto c : cases)
-    EXPECT_EQ(RunErrorOfFault(c.signal_number, c.code, c.near_stack), c.error) << c.signal_number << "/" << c.code;
+    EXPECT_EQ(RunErrorOfFault(c.signal_number, c.code, c.kind), c.error) << c.signal_number << "/" << c.code;
+}
+
+TEST(Faults, PrivilegedInstructionsAreToldFromOtherProtectionFaults) {
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> code;
+    bool privileged;
+  } cases[] = {
+      {"hlt", {0xF4}, true},
+      {"in al, dx", {0xEC}, true},
+      {"out 0x80, al", {0xE6, 0x80}, true},
+      {"cli", {0xFA}, true},
+      {"rdmsr", {0x0F, 0x32}, true},
+      {"mov cr0, rax", {0x0F, 0x22, 0xC0}, true},
+      {"lgdt [rax]", {0x0F, 0x01, 0x10}, true},
+      {"rex.w in eax, dx", {0x48, 0xED}, true},
+      {"mov rax, [rbx]", {0x48, 0x8B, 0x03}, false},
+      {"syscall", {0x0F, 0x05}, false},
+      {"rdtsc", {0x0F, 0x31}, false},
+  };
+  for (auto& c : cases) {
+    c.code.resize(8, 0x90);
+    EXPECT_EQ(IsPrivilegedInstruction(c.code.data()), c.privileged) << c.name;
+  }
 }
 
 }  // namespace

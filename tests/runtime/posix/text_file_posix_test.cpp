@@ -9,7 +9,6 @@
 
 #include "runtime/guards.h"
 #include "runtime/text_file.h"
-#include "tests/runtime/read_lines.h"
 #include "tests/support/temp_files.h"
 
 namespace rt {
@@ -27,14 +26,17 @@ TEST(TextFile, AFileHeldByAnotherProgramIsAccessDenied) {
   close(holder);
 }
 
-TEST(TextFile, AClosedPipeIsTheEndOfTheFile) {
+// Only regular files are read: a pipe opened by name is refused like a FIFO.
+TEST(TextFile, APipeIsNoFileToRead) {
   int ends[2];
   ASSERT_EQ(pipe(ends), 0);
-  ASSERT_EQ(write(ends[1], "pipe\n", 5), 5);
-  close(ends[1]);
-  std::string path = "/proc/self/fd/" + std::to_string(ends[0]);
-  EXPECT_EQ(ReadLines(path), std::vector<std::string>{"pipe"});
+  TextFile file;
+  Assign(file, ShortString("/proc/self/fd/" + std::to_string(ends[0])));
+  Reset(file);
+  EXPECT_EQ(InOutRes, 5);
+  InOutRes = 0;
   close(ends[0]);
+  close(ends[1]);
 }
 
 }  // namespace
