@@ -21,6 +21,7 @@ target_link_libraries(pty_terminal PUBLIC virtual_screen util)
 
 add_executable(console_probe console/console_probe.cpp)
 target_link_libraries(console_probe console)
+link_like_the_game(console_probe)
 
 add_executable(presenter_tests console/presenter_test.cpp)
 target_link_libraries(presenter_tests console virtual_screen GTest::gtest_main)

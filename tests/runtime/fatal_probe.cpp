@@ -55,6 +55,20 @@ volatile uintptr_t unmapped_address = 16;
   Settle();
 }
 
+// A fault inside the C library, and a request the heap cannot meet inside
+// the language's allocator: each report names the routine that called in.
+volatile size_t impossible_size = size_t{1} << 52;
+[[gnu::noinline]] size_t LibraryFault() {
+  size_t length = std::strlen(reinterpret_cast<const char*>(unmapped_address));
+  Settle();
+  return length;
+}
+[[gnu::noinline]] void AllocateTooMuch() {
+  char* block = new char[impossible_size];
+  depth_sink = block[0];
+  delete[] block;
+}
+
 // A breakpoint trap, and an instruction only the kernel may run.
 [[gnu::noinline]] void Trap() {
   Settle();
@@ -138,6 +152,8 @@ void MainProgram() {
   if (std::strcmp(mode, "load") == 0) Load(picture);
   if (std::strcmp(mode, "fault") == 0) Fault();
   if (std::strcmp(mode, "trap") == 0) Trap();
+  if (std::strcmp(mode, "library") == 0) depth_sink = static_cast<int>(LibraryFault());
+  if (std::strcmp(mode, "new") == 0) AllocateTooMuch();
   if (std::strcmp(mode, "privileged") == 0) Privileged();
   if (std::strcmp(mode, "pending") == 0) {
     // A failed open whose result nobody checked, then another failure.

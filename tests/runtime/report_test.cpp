@@ -212,6 +212,30 @@ int LineOf(const std::string& marker) {
   return -1;
 }
 
+// A fault inside the C library and an allocator that cannot get memory
+// report addresses inside the image, and their first caller is the
+// routine that called into the library.
+TEST(FatalReport, ALibraryCallNamesTheRoutineThatMadeIt) {
+  if (UnderAddressSanitizer()) GTEST_SKIP() << "sanitizer builds link the libraries as shared objects";
+  struct Case {
+    const char* mode;
+    const char* class_and_message;
+    const char* caller;
+  } cases[] = {
+      {"library", "EAccessViolation : Access violation", "LibraryFault"},
+      {"new", "EOutOfMemory : Out of memory", "AllocateTooMuch"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.mode);
+    ProbeRun run = RunProbe(c.mode);
+    EXPECT_EQ(run.Status, 217);
+    EXPECT_TRUE(std::regex_match(run.Output, ReportOf(c.class_and_message, 2))) << run.Output;
+    std::vector<std::string> addresses = AddressesOf(run.Output);
+    ASSERT_EQ(addresses.size(), 4u) << run.Output;
+    EXPECT_NE(Resolve(addresses[2]).Routine.find(c.caller), std::string::npos) << Resolve(addresses[2]).Routine;
+  }
+}
+
 TEST(FatalReport, EveryGuardNamesItsOwnStatement) {
   for (int guard = 0; guard <= 9; ++guard) {
     SCOPED_TRACE(guard);
