@@ -1,5 +1,7 @@
 #include "runtime/program.h"
 
+#include <csetjmp>
+#include <csignal>
 #include <new>
 
 #include "runtime/faults.h"
@@ -27,6 +29,10 @@ StartedUnit started_units[MaxUnits];
 int started_count = 0;
 int exit_status = 0;
 void (*before_report)() = nullptr;
+void (*before_report_failed)() = nullptr;
+// Where a fault inside the before-report hook comes back to.
+std::jmp_buf out_of_before_report;
+volatile sig_atomic_t in_before_report = 0;
 
 // Allocation outside the dynamic arrays ends the same way as theirs.
 void OutOfHeap() { RunError(203, __builtin_return_address(0), CallerFrame()); }
@@ -59,12 +65,27 @@ void StartCoreRunTime() {
 
 }  // namespace
 
-void SetBeforeReport(void (*hook)()) { before_report = hook; }
+void SetBeforeReport(void (*hook)(), void (*if_it_faults)()) {
+  before_report = hook;
+  before_report_failed = if_it_faults;
+}
 
 void BeforeReport() {
   void (*hook)() = before_report;
   before_report = nullptr;
-  if (hook != nullptr) hook();
+  if (hook == nullptr) return;
+  if (setjmp(out_of_before_report) == 0) {
+    in_before_report = 1;
+    hook();
+  }
+  in_before_report = 0;
+}
+
+void AbandonBeforeReport() {
+  if (!in_before_report) return;
+  in_before_report = 0;
+  if (before_report_failed != nullptr) before_report_failed();
+  std::longjmp(out_of_before_report, 1);
 }
 
 void Halt(uint8_t code) {

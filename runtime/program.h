@@ -28,8 +28,15 @@ struct Unit {
 [[noreturn]] void Halt(uint8_t code);
 
 // What must happen before a report reaches the user's terminal (the console
-// puts its last frame on the screen and gives the terminal back). Run once.
-void SetBeforeReport(void (*hook)());
+// puts its last frame on the screen and gives the terminal back), and what
+// to do instead if that faults (give the terminal back, safely from a
+// signal handler). Run once.
+void SetBeforeReport(void (*hook)(), void (*if_it_faults)());
 void BeforeReport();
+
+// Called on a fault while a fault is being handled: if it happened in the
+// before-report hook, the hook is abandoned for its safe alternative and
+// the report goes on; otherwise this returns and the caller ends at once.
+void AbandonBeforeReport();
 
 }  // namespace rt

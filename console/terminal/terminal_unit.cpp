@@ -26,7 +26,7 @@ void StartConsole() {
   console.Start();
   terminal = &console;
   CrtStartUp(console);
-  rt::SetBeforeReport(FinishTerminal);
+  rt::SetBeforeReport(FinishTerminal, RestoreTerminal);
 #if defined(__SANITIZE_ADDRESS__)
   // A sanitizer's report ends the process its own way; the terminal comes back first.
   __sanitizer_set_death_callback(RestoreTerminal);

@@ -9,6 +9,7 @@
 #include "runtime/posix/fault_context.h"
 #include "runtime/posix/fault_table.h"
 #include "runtime/posix/signals.h"
+#include "runtime/program.h"
 #include "runtime/run_error.h"
 
 namespace rt {
@@ -29,8 +30,13 @@ alignas(16) char fault_stack[128 * 1024];
 constexpr uintptr_t StackOverflowReach = 64 * 1024;
 
 void OnFault(int signal_number, siginfo_t* info, void* context) {
-  // A fault while ending the program cannot be reported a second time.
-  if (InFaultHandler) _exit(217);
+  // A fault while a fault is being handled is not reported a second time:
+  // one in the console's last frame leaves that frame out; any other ends
+  // the program at once.
+  if (InFaultHandler) {
+    AbandonBeforeReport();
+    _exit(217);
+  }
   InFaultHandler = 1;
   auto* uc = static_cast<ucontext_t*>(context);
   auto* address = reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RIP]);
@@ -108,13 +114,15 @@ bool IsPrivilegedInstruction(const uint8_t* code) {
   }
 }
 
+// A fault inside the handler enters it again (SA_NODEFER) rather than
+// killing the process with the signal blocked.
 void InstallFaultHandler() {
   stack_t alternate{};
   alternate.ss_sp = fault_stack;
   alternate.ss_size = sizeof fault_stack;
   sigaltstack(&alternate, nullptr);
   for (int signal_number : {SIGSEGV, SIGBUS, SIGILL, SIGFPE, SIGTRAP})
-    posix::HandleSignal(signal_number, OnFault, 0, posix::OnAlternateStack::Yes);
+    posix::HandleSignal(signal_number, OnFault, SA_NODEFER, posix::OnAlternateStack::Yes);
 }
 
 }  // namespace rt

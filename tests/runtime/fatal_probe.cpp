@@ -1,6 +1,8 @@
 // A small program on the run-time alone, ended in the way its argument
 // names ("load" takes a picture's path as a second argument), so the tests
 // can check whole reports and exit statuses.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstring>
 
@@ -177,6 +179,15 @@ void MainProgram() {
 
 void StartNothing() {}
 
+// The console's part before a report, faulting as corrupt memory would make it.
+void FaultBeforeReport() { Fault(); }
+void SafeRestore() {
+  static constexpr char Restored[] = "restored\n";
+  ssize_t ignored = write(STDERR_FILENO, Restored, sizeof Restored - 1);
+  (void)ignored;
+}
+void StartFaultingConsole() { SetBeforeReport(FaultBeforeReport, SafeRestore); }
+
 void FallbackMain() { Load("no such picture.txt"); }
 
 // An error number whose low byte is 0.
@@ -191,5 +202,10 @@ int main(int argc, char** argv) {
   // No exception layer: the error takes the fallback path.
   if (std::strcmp(mode, "fallback") == 0) RunProgram({}, FallbackMain);
   if (std::strcmp(mode, "fallback256") == 0) RunProgram({}, Fallback256Main);
+  // A fault, and another in the console's part before its report.
+  if (std::strcmp(mode, "nested") == 0) {
+    mode = "fault";
+    RunProgram({{"Console", StartFaultingConsole, nullptr}, ExceptionUnit}, MainProgram);
+  }
   RunProgram({ExceptionUnit, {"Probe", StartNothing, nullptr}}, MainProgram);
 }

@@ -99,6 +99,7 @@ TEST(FatalReport, ReportsAndExitStatuses) {
       {"privileged", "EPrivilege : Privileged instruction", 1},
       {"trap", "Exception : Unknown Run-Time error : 255", 1},
       {"pending", "ERangeError : Range check error", 0},  // an unchecked failed open before it
+      {"nested", "EAccessViolation : Access violation", 1},  // a second fault before the report
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.mode);
