@@ -33,6 +33,7 @@ void OnFault(int signal_number, siginfo_t* info, void* context) {
   // A fault while a fault is being handled is not reported a second time:
   // one in the console's last frame leaves that frame out; any other ends
   // the program at once.
+  posix::AbandonWalk();
   if (InFaultHandler) {
     AbandonBeforeReport();
     _exit(217);

@@ -6,6 +6,8 @@
 // so a fault in the C library still lists the game routine that called it.
 #include <unwind.h>
 
+#include <csetjmp>
+#include <csignal>
 #include <cstdint>
 
 #include "runtime/posix/fault_context.h"
@@ -19,6 +21,9 @@ namespace {
 // the run-time's own, the fault handler's and the signal frame.
 constexpr int MaxOwnFrames = 64;
 constexpr int FramePointerRegister = 6;  // rbp, in the unwind tables' numbering
+
+std::jmp_buf out_of_walk;
+volatile sig_atomic_t walking = 0;
 
 struct Walk {
   uintptr_t Address;
@@ -60,8 +65,18 @@ size_t WalkCallers(const void* address, void*, void** addresses, size_t max, Wal
   bool at_fault = walk.Address == posix::FaultAddress;
   walk.Floor = at_fault ? posix::FaultStackPointer : reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
   walk.Ceiling = reinterpret_cast<uintptr_t>(StartupFrame) + 2 * sizeof(void*);
-  _Unwind_Backtrace(Step, &walk);
+  if (setjmp(out_of_walk) == 0) {
+    walking = 1;
+    _Unwind_Backtrace(Step, &walk);
+  }
+  walking = 0;
   return walk.Count;
+}
+
+void posix::AbandonWalk() {
+  if (!walking) return;
+  walking = 0;
+  std::longjmp(out_of_walk, 1);
 }
 
 }  // namespace rt

@@ -71,6 +71,16 @@ volatile size_t impossible_size = size_t{1} << 52;
   delete[] block;
 }
 
+// A fault in a routine whose frame pointer points 64 MiB below the stack,
+// at memory nobody mapped: the walk must not follow it.
+[[gnu::noinline]] void FaultWithBrokenFrame() {
+  Settle();
+  asm volatile(
+      "lea -0x4000000(%%rsp), %%rbp\n\t"
+      "movl $1, (%0)" ::"r"(unmapped_address)
+      : "memory");
+}
+
 // A breakpoint trap, and an instruction only the kernel may run.
 [[gnu::noinline]] void Trap() {
   Settle();
@@ -154,6 +164,7 @@ void MainProgram() {
   if (std::strcmp(mode, "load") == 0) Load(picture);
   if (std::strcmp(mode, "fault") == 0) Fault();
   if (std::strcmp(mode, "trap") == 0) Trap();
+  if (std::strcmp(mode, "broken") == 0) FaultWithBrokenFrame();
   if (std::strcmp(mode, "library") == 0) depth_sink = static_cast<int>(LibraryFault());
   if (std::strcmp(mode, "new") == 0) AllocateTooMuch();
   if (std::strcmp(mode, "privileged") == 0) Privileged();

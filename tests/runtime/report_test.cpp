@@ -100,6 +100,7 @@ TEST(FatalReport, ReportsAndExitStatuses) {
       {"trap", "Exception : Unknown Run-Time error : 255", 1},
       {"pending", "ERangeError : Range check error", 0},  // an unchecked failed open before it
       {"nested", "EAccessViolation : Access violation", 1},  // a second fault before the report
+      {"broken", "EAccessViolation : Access violation", 0},  // its frame points off the stack
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.mode);
