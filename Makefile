@@ -1,12 +1,14 @@
 # The two commands a newcomer needs: `make play` and `make test`.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 60
 WINDOWS_BUILD ?= build-win
 CMAKE_FLAGS ?= -DWARNINGS_AS_ERRORS=ON
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test test-asan bench build windows test-windows play-windows clean
+.PHONY: play test test-asan fuzz bench build windows test-windows play-windows clean
 
 # The game alone needs only CMake, make and g++; the tests and benchmarks
 # are configured too when their packages are there.
@@ -34,6 +36,15 @@ test-asan:
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# The fuzz targets (clang's libFuzzer, under the sanitizers): their kept
+# inputs as tests, then each fuzzed for FUZZ_SECONDS.
+fuzz:
+	.ci/install-packages fuzz
+	cmake -S . -B $(FUZZ_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_CXX_COMPILER=clang++ -DFUZZ=ON
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cd $(FUZZ_BUILD) && ctest --output-on-failure
+	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
 bench: build
 	$(BUILD)/bench/console_bench
 	$(BUILD)/bench/runtime_bench
@@ -59,4 +70,4 @@ test-windows:
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD)

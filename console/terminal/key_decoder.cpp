@@ -224,6 +224,9 @@ void KeyDecoder::Timeout(std::vector<InputRecord>& keys) {
   else if (length_ == 2 && bytes_[0] == ESC)
     keys.push_back(Press(KeyOfCharacter(bytes_[1], LEFT_ALT_PRESSED)));
   Reset();
+  // A pause also ends an overlong sequence being dropped: what comes next
+  // is a new key.
+  discarding_ = false;
 }
 
 }  // namespace con

@@ -21,7 +21,8 @@ class KeyDecoder {
   // Feeds one byte; keys it completes are appended to `keys`.
   void Add(uint8_t byte, std::vector<InputRecord>& keys);
   // Nothing came for a while: a lone ESC is the Escape key, ESC and one
-  // byte are Alt with that key, and anything else held is dropped.
+  // byte are Alt with that key, and anything else held (an overlong
+  // sequence being dropped too) is dropped.
   void Timeout(std::vector<InputRecord>& keys);
   // Bytes are held, waiting for the rest of a sequence.
   bool Pending() const { return length_ > 0; }

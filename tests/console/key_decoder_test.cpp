@@ -102,6 +102,17 @@ TEST(KeyDecoder, SequencesGiveKeyRecords) {
   }
 }
 
+// Garbage too long to be a key is dropped up to its end, or up to a pause:
+// what comes after the pause is a key again.
+TEST(KeyDecoder, APauseEndsAnOverlongSequence) {
+  KeyDecoder decoder;
+  std::vector<InputRecord> keys;
+  for (unsigned char b : "\x1b[" + std::string(40, '1')) decoder.Add(b, keys);
+  decoder.Timeout(keys);
+  for (unsigned char b : std::string(" k")) decoder.Add(b, keys);
+  EXPECT_EQ(Keys(keys), (std::vector<Key>{{32, 57, ' ', 0}, {'K', 37, 'k', 0}}));
+}
+
 TEST(KeyDecoder, RepliesAreReadNotTyped) {
   KeyDecoder decoder;
   std::vector<InputRecord> keys;

@@ -122,6 +122,19 @@ TEST_F(PresenterTest, FramesAreWrappedInSynchronizedUpdates) {
   EXPECT_EQ(Present(), "") << "no empty frames";
 }
 
+// Cells nothing wrote, scrolled onto cells that were drawn, show as the
+// console holds them; the terminal keeps no glyph of the old frame.
+TEST_F(PresenterTest, AScrollLeavesNoOldGlyphBehind) {
+  CrtStartUp(console);
+  GotoXY(15, 1);
+  Write("abc");
+  Present();
+  GotoXY(1, 6);
+  WriteLn("x");  // the window moves up a row; row 2 held nothing
+  Present();
+  EXPECT_EQ(terminal.Row(0).substr(14, 3), "   ");
+}
+
 TEST_F(PresenterTest, ForgetRepaintsAfterTheTerminalLostItsContent) {
   CrtStartUp(console);
   ClrScr();

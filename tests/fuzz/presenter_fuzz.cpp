@@ -1,0 +1,121 @@
+// The presenter on random frame sequences: cells written in every colour,
+// blanks, blocks moved up and down, the console's own scroll; after every
+// present the screen a terminal emulator (libvterm) shows must equal the
+// console's cells, glyph and colours.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "console/crt.h"
+#include "console/memory_console.h"
+#include "console/terminal/glyphs.h"
+#include "console/terminal/presenter.h"
+#include "tests/support/virtual_screen.h"
+
+namespace {
+
+constexpr uint16_t Own = 0x07;
+
+class Bytes {
+ public:
+  Bytes(const uint8_t* data, size_t size) : data_(data), size_(size) {}
+  bool Empty() const { return at_ >= size_; }
+  uint8_t Next() { return at_ < size_ ? data_[at_++] : 0; }
+  int Below(int limit) { return limit <= 0 ? 0 : Next() % limit; }
+
+ private:
+  const uint8_t* data_;
+  size_t size_, at_ = 0;
+};
+
+// The palette index a terminal shows for a console colour; -1 for its own.
+int Palette(int colour, int own) {
+  if (colour == own) return -1;
+  int ansi = ((colour & 1) << 2) | (colour & 2) | ((colour & 4) >> 2);
+  return ansi + (colour & 8);
+}
+
+void Check(const con::MemoryConsole& console, const VirtualScreen& terminal) {
+  for (int y = 0; y < console.Height(); ++y) {
+    std::string row = terminal.Row(y), expected;
+    for (int x = 0; x < console.Width(); ++x) {
+      const con::Cell& cell = console.At(x, y);
+      expected += cell.Written ? std::string(con::GlyphOf(cell.Char).View()) : " ";
+    }
+    if (row != expected) {
+      std::fprintf(stderr, "row %d shows\n[%s]\nnot\n[%s]\n", y, row.c_str(), expected.c_str());
+      std::abort();
+    }
+    for (int x = 0; x < console.Width(); ++x) {
+      const con::Cell& cell = console.At(x, y);
+      if (!cell.Written) continue;
+      int background = Palette((cell.Attributes >> 4) & 15, (Own >> 4) & 15);
+      bool blank = con::GlyphOf(cell.Char).View() == " ";
+      int foreground = Palette(cell.Attributes & 15, Own & 15);
+      if (terminal.Background(x, y) != background || (!blank && terminal.Foreground(x, y) != foreground)) {
+        std::fprintf(stderr, "cell %d,%d attribute %02x shows fg %d bg %d\n", x, y, cell.Attributes,
+                     terminal.Foreground(x, y), terminal.Background(x, y));
+        std::abort();
+      }
+    }
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Bytes in(data, size);
+  int width = 4 + in.Below(37), height = 2 + in.Below(11);
+  con::MemoryConsole console(width, height, Own);
+  con::Presenter presenter(width, height, Own);
+  VirtualScreen terminal(width, height);
+  con::ByteSink sink;
+  sink.SetObserver([](void* screen, std::string_view bytes) { static_cast<VirtualScreen*>(screen)->Feed(bytes); },
+                   &terminal);
+  con::CrtStartUp(console);
+
+  while (!in.Empty()) {
+    auto at = [&] { return con::Coord{static_cast<int16_t>(in.Below(width)), static_cast<int16_t>(in.Below(height))}; };
+    switch (in.Below(6)) {
+      case 0: {  // a run of cells in one colour
+        con::Coord start = at();
+        uint32_t length = 1 + in.Below(2 * width);
+        console.FillCharacter(in.Next(), length, start);
+        console.FillAttribute(in.Next(), length, start);
+        break;
+      }
+      case 1: {  // blanks
+        con::Coord start = at();
+        uint32_t length = 1 + in.Below(width * height);
+        console.FillCharacter(' ', length, start);
+        console.FillAttribute(in.Next(), length, start);
+        break;
+      }
+      case 2: {  // a block of whole rows moves up or down
+        int16_t top = static_cast<int16_t>(in.Below(height)), bottom = static_cast<int16_t>(top + in.Below(height - top));
+        int16_t shift = static_cast<int16_t>(in.Below(2 * height + 1) - height);
+        con::SmallRect block{0, top, static_cast<int16_t>(width - 1), bottom};
+        con::SmallRect all{0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(height - 1)};
+        console.Scroll(block, all, con::Coord{0, static_cast<int16_t>(top + shift)}, con::CharInfo{' ', in.Next()});
+        break;
+      }
+      case 3:  // writing past the last row scrolls the window
+        con::GotoXY(static_cast<uint8_t>(1 + in.Below(width)), static_cast<uint8_t>(height));
+        con::TextColor(in.Next());
+        con::WriteLn("scroll");
+        break;
+      case 4:  // the terminal lost its content
+        presenter.Forget();
+        terminal.Feed("\x1b[H\x1b[2J");
+        break;
+      default:
+        presenter.Present(console, sink);
+        Check(console, terminal);
+    }
+  }
+  presenter.Present(console, sink);
+  Check(console, terminal);
+  return 0;
+}
