@@ -11,6 +11,9 @@ constexpr uint32_t LEFT_ALT_PRESSED = 0x0002;
 constexpr uint32_t RIGHT_CTRL_PRESSED = 0x0004;
 constexpr uint32_t LEFT_CTRL_PRESSED = 0x0008;
 constexpr uint32_t SHIFT_PRESSED = 0x0010;
+constexpr uint32_t NUMLOCK_ON = 0x0020;
+constexpr uint32_t SCROLLLOCK_ON = 0x0040;
+constexpr uint32_t CAPSLOCK_ON = 0x0080;
 constexpr uint32_t ENHANCED_KEY = 0x0100;
 
 struct KeyEventRecord {

@@ -77,3 +77,55 @@ KeyEventRecord KeyOfCharacter(uint8_t c, uint32_t extra) {
 }
 
 }  // namespace con
+
+namespace con {
+
+namespace {
+
+// Set-1 scan codes of keypad 0..9.
+constexpr uint8_t KeypadScan[10] = {82, 79, 80, 81, 75, 76, 77, 71, 72, 73};
+
+bool CtrlHeld(uint32_t state) { return (state & (LEFT_CTRL_PRESSED | RIGHT_CTRL_PRESSED)) != 0; }
+
+}  // namespace
+
+KeyEventRecord KeyWithoutCharacter(KeyCodes codes, uint32_t state) {
+  KeyEventRecord key;
+  key.wVirtualKeyCode = codes.Vk;
+  key.wVirtualScanCode = codes.Scan;
+  key.dwControlKeyState = state;
+  return key;
+}
+
+KeyEventRecord KeypadDigit(int digit, uint32_t state) {
+  KeyEventRecord key = KeyWithoutCharacter(KeyCodes{static_cast<uint16_t>(96 + digit), KeypadScan[digit]}, state);
+  if (!CtrlHeld(state)) key.uChar = static_cast<uint8_t>('0' + digit);
+  return key;
+}
+
+KeyEventRecord KeypadOperator(char which, uint32_t state) {
+  static constexpr struct {
+    char Key;
+    KeyCodes Codes;
+    bool Enhanced;
+  } Operators[] = {{'/', {111, 53}, true}, {'*', {106, 55}, false}, {'-', {109, 74}, false},
+                   {'+', {107, 78}, false}, {'.', {110, 83}, false}, {'=', {146, 89}, false},
+                   {'\r', {13, 28}, true}};
+  for (const auto& op : Operators) {
+    if (op.Key != which) continue;
+    KeyEventRecord key = KeyWithoutCharacter(op.Codes, state | (op.Enhanced ? ENHANCED_KEY : 0));
+    if (!CtrlHeld(state) || which == '\r') key.uChar = static_cast<uint8_t>(which);
+    return key;
+  }
+  return KeyEventRecord{};
+}
+
+KeyEventRecord KeypadBegin(uint32_t state) { return KeyWithoutCharacter(KeyCodes{12, 76}, state); }
+
+KeyCodes KeypadNavigation(int digit_or_point) {
+  static constexpr KeyCodes Navigation[10] = {Insert, End, Down, PageDown, Left, {12, 76}, Right, Home, Up, PageUp};
+  if (digit_or_point < 0 || digit_or_point > 9) return Delete;
+  return Navigation[digit_or_point];
+}
+
+}  // namespace con

@@ -20,6 +20,26 @@ constexpr KeyCodes Up{38, 72}, Down{40, 80}, Right{39, 77}, Left{37, 75}, Home{3
 // F1..F12: virtual keys 112..123; scan codes 59..68, 87, 88.
 KeyCodes FunctionKey(int n);
 
+// A key that gives no character: the grey and function keys (enhanced
+// where the console marks them so), or a modifier key alone.
+KeyEventRecord KeyWithoutCharacter(KeyCodes codes, uint32_t state);
+
+// The numeric keypad, as the console reports it: digits with Num Lock on
+// give their character; Ctrl takes the character away (the console's
+// rules then remap the key); Enter and '/' are enhanced keys.
+KeyEventRecord KeypadDigit(int digit, uint32_t state);
+// One of "/*-+.=" or '\r' for the keypad's Enter.
+KeyEventRecord KeypadOperator(char key, uint32_t state);
+// Keypad 5 with Num Lock off.
+KeyEventRecord KeypadBegin(uint32_t state);
+// Keypad 0..9 and '.' with Num Lock off: the editing and arrow keys, not
+// enhanced (their grey twins are).
+KeyCodes KeypadNavigation(int digit_or_point);
+
+// The modifier keys alone: Shift, Ctrl, Alt, left or right.
+constexpr KeyCodes LeftShift{16, 42}, RightShift{16, 54}, Ctrl{17, 29}, Alt{18, 56}, CapsLock{20, 58},
+    NumLock{144, 69}, ScrollLock{145, 70};
+
 // The key record of a character typed on a US keyboard (Ctrl+letter and
 // bytes 128..255 included), with `extra` control-key flags added.
 KeyEventRecord KeyOfCharacter(uint8_t character, uint32_t extra = 0);

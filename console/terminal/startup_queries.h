@@ -1,7 +1,10 @@
 // What the console asks the terminal at start-up, before anything is
 // drawn: where the cursor stands (the layer starts from it, as on the
-// console) and whether frames can be wrapped in synchronized updates.
-// Keys typed meanwhile stay queued.
+// console), whether frames can be wrapped in synchronized updates, and
+// whether it speaks the kitty keyboard protocol. A device-attributes
+// request goes last: every terminal answers it, so its answer closes the
+// wait (a terminal that answers nothing costs ReplyWaitMs). Keys typed
+// meanwhile stay queued; replies that come later are read, never typed.
 #pragma once
 
 #include "console/terminal/byte_sink.h"
@@ -11,11 +14,13 @@ namespace con {
 
 struct TerminalReplies {
   bool SynchronizedUpdate = false;
+  bool KeyboardProtocol = false;
   bool CursorKnown = false;
   int CursorRow = 0, CursorColumn = 0;  // 1-based, as the terminal reports
 };
 
-// Waits at most half a second for a terminal that does not answer.
+constexpr int ReplyWaitMs = 250;
+
 TerminalReplies AskTerminal(ByteSink& out, TerminalInput& in);
 
 }  // namespace con

@@ -1,6 +1,8 @@
 #include "console/terminal/terminal_console.h"
 
 #include <sys/ioctl.h>
+
+#include <cstdlib>
 #include <unistd.h>
 
 #include "console/terminal/startup_queries.h"
@@ -42,7 +44,20 @@ void TerminalConsole::Start() {
   InstallTerminalSignals();
   if (!output_is_terminal || !input_is_terminal) return;
 
+  // The terminal's own description of its keys; TERM names it.
+  const char* name = std::getenv("TERM");
+  terminal_keys_ = TerminalKeys::Load(name != nullptr ? name : "");
+  input_.Decoder().UseTerminalKeys(&terminal_keys_);
+
   TerminalReplies replies = AskTerminal(sink_, input_);
+  {
+    TerminalSignalsHeld held;
+    // The keypad's keys as keypad keys; with the kitty keyboard protocol,
+    // every key as an event: presses, repeats, releases, modifiers alone
+    // (flags: disambiguate 1, event types 2, alternate keys 4, all keys 8).
+    SwitchOn("\x1b=", "\x1b>");
+    if (replies.KeyboardProtocol) SwitchOn("\x1b[>15u", "\x1b[<u");
+  }
   if (replies.CursorKnown && replies.CursorRow >= 1 && replies.CursorColumn >= 1 && replies.CursorRow <= rows &&
       replies.CursorColumn <= columns) {
     int x = replies.CursorColumn - 1, y = replies.CursorRow - 1;
@@ -54,6 +69,7 @@ void TerminalConsole::Start() {
 
 void TerminalConsole::Present() {
   if (!screen_ || finished_) return;
+  last_present_ms_ = MonotonicMs();
   if (TakeResize()) {
     int columns, rows;
     if (TerminalSize(output_fd_, columns, rows)) presenter_->SetTerminalSize(columns, rows);
@@ -75,8 +91,16 @@ void TerminalConsole::Finish() {
 void TerminalConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
   if (screen_) screen_->GetScreenBufferInfo(info);
 }
+// Every write statement ends by setting the cursor: what it wrote reaches
+// the terminal within a frame time, even when the program never sleeps.
 void TerminalConsole::SetCursorPosition(Coord position) {
-  if (screen_) screen_->SetCursorPosition(position);
+  if (!screen_) return;
+  screen_->SetCursorPosition(position);
+  PresentIfDue();
+}
+
+void TerminalConsole::PresentIfDue() {
+  if (MonotonicMs() - last_present_ms_ >= FrameMs) Present();
 }
 void TerminalConsole::FillAttribute(uint16_t attribute, uint32_t length, Coord start) {
   if (screen_) screen_->FillAttribute(attribute, length, start);
@@ -95,6 +119,7 @@ void TerminalConsole::Scroll(SmallRect source, SmallRect clip, Coord destination
 }
 
 uint32_t TerminalConsole::GetNumberOfInputEvents() {
+  if (screen_) PresentIfDue();
   input_.ReadWaiting();
   return input_.Queued();
 }

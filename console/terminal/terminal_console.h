@@ -20,6 +20,7 @@
 #include "console/terminal/byte_sink.h"
 #include "console/terminal/presenter.h"
 #include "console/terminal/terminal_input.h"
+#include "console/terminal/terminal_keys.h"
 
 namespace con {
 
@@ -27,6 +28,9 @@ class TerminalConsole : public ConsoleDevice {
  public:
   // The attribute the terminal's default colours stand for.
   static constexpr uint16_t OwnAttribute = 0x07;
+  // What was written is on the terminal within this time of the statement,
+  // as the console shows a write when it returns.
+  static constexpr int64_t FrameMs = 16;
 
   TerminalConsole(int input_fd, int output_fd);
 
@@ -54,7 +58,11 @@ class TerminalConsole : public ConsoleDevice {
   void Sleep(uint32_t milliseconds) override;
 
  private:
+  void PresentIfDue();
+
   int input_fd_, output_fd_;
+  TerminalKeys terminal_keys_;
+  int64_t last_present_ms_ = 0;
   std::unique_ptr<MemoryConsole> screen_;
   std::unique_ptr<Presenter> presenter_;
   ByteSink sink_;

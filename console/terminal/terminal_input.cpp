@@ -4,6 +4,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 #include "runtime/platform.h"
@@ -24,8 +25,6 @@ bool TerminalInput::Poll(int milliseconds) {
 void TerminalInput::ReadWaiting() {
   char bytes[256];
   while (open_ && Poll(0)) {
-    // Bytes after a pause start afresh: what was held before them is complete.
-    if (decoder_.Pending() && MonotonicMs() - last_byte_ms_ >= EscapeWaitMs) decoder_.Timeout(decoded_);
     ssize_t n = read(fd_, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
@@ -34,12 +33,20 @@ void TerminalInput::ReadWaiting() {
       decoder_.Timeout(decoded_);
       break;
     }
-    last_byte_ms_ = MonotonicMs();
-    for (ssize_t i = 0; i < n; ++i) decoder_.Add(static_cast<uint8_t>(bytes[i]), decoded_);
+    int64_t now = MonotonicMs();
+    for (ssize_t i = 0; i < n; ++i) decoder_.Add(static_cast<uint8_t>(bytes[i]), now, decoded_);
   }
-  if (decoder_.Pending() && MonotonicMs() - last_byte_ms_ >= EscapeWaitMs) decoder_.Timeout(decoded_);
+  // Nothing is waiting now: held bytes may be complete.
+  decoder_.Advance(MonotonicMs(), decoded_);
   queue_.insert(queue_.end(), decoded_.begin(), decoded_.end());
   decoded_.clear();
+}
+
+void TerminalInput::WaitForBytes(int64_t milliseconds) {
+  int64_t due = decoder_.Deadline();
+  if (due >= 0) milliseconds = std::min(milliseconds, std::max<int64_t>(due - MonotonicMs(), 0));
+  Poll(static_cast<int>(milliseconds));
+  ReadWaiting();
 }
 
 void TerminalInput::WaitFor(uint32_t milliseconds) {
@@ -51,7 +58,7 @@ void TerminalInput::WaitFor(uint32_t milliseconds) {
       rt::platform::Sleep(static_cast<uint32_t>(left));
       return;
     }
-    if (Poll(static_cast<int>(left))) ReadWaiting();
+    WaitForBytes(left);
   }
 }
 

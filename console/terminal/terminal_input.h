@@ -2,8 +2,9 @@
 // records and queued until the console layer takes them. The one place
 // that reads the terminal.
 //
-// A lone ESC is told from the start of a sequence by when its bytes came:
-// what is held when EscapeWaitMs pass with nothing after it is complete.
+// Every byte already waiting is read before held bytes count as complete,
+// and a lone ESC waits from when it arrived, so a sequence split across
+// reads (or across a busy moment of the program) is never Escape and keys.
 #pragma once
 
 #include <cstdint>
@@ -17,9 +18,6 @@ namespace con {
 
 class TerminalInput {
  public:
-  // How long a lone ESC waits for the rest of a sequence.
-  static constexpr int EscapeWaitMs = 50;
-
   explicit TerminalInput(int fd) : fd_(fd) {}
 
   // Reads every byte already waiting; never blocks.
@@ -41,12 +39,15 @@ class TerminalInput {
   // Waits up to `milliseconds` for bytes; true when some are waiting.
   bool Poll(int milliseconds);
 
+  // Waits until bytes come or `milliseconds` pass, but no longer than
+  // until held bytes are due.
+  void WaitForBytes(int64_t milliseconds);
+
   int fd_;
   bool open_ = true;
   KeyDecoder decoder_;
   std::vector<InputRecord> decoded_;
   std::deque<InputRecord> queue_;
-  int64_t last_byte_ms_ = 0;
 };
 
 int64_t MonotonicMs();
@@ -57,7 +58,7 @@ void TerminalInput::WaitUntil(Done done, uint32_t milliseconds) {
   while (!done() && open_) {
     int64_t left = deadline - MonotonicMs();
     if (left <= 0) return;
-    if (Poll(static_cast<int>(left))) ReadWaiting();
+    WaitForBytes(left);
   }
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstring>
 
 namespace con {
 
@@ -21,6 +22,16 @@ volatile sig_atomic_t hold = NotTaken;
 // How long the closing bytes may wait for a terminal that does not read.
 constexpr int ClosingWaitMs = 100;
 
+// The terminal's modes switched on while the game runs (the keypad's
+// application mode, the keyboard protocol's flags): what turns them on
+// again after a stop, and what turns them off, newest first. Fixed
+// buffers, so a signal handler can write them.
+constexpr size_t MaxModeBytes = 64;
+char taking_bytes[MaxModeBytes] = "";
+size_t taking_length = 0;
+char closing_bytes[MaxModeBytes] = "\x1b[?2026l\x1b[0m";  // a frame a signal cut short, the colours
+size_t closing_length = sizeof "\x1b[?2026l\x1b[0m" - 1;
+
 void ApplyRaw() {
   termios raw = saved_modes;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
@@ -30,20 +41,21 @@ void ApplyRaw() {
   tcsetattr(modes_fd, TCSANOW, &raw);
 }
 
-// Close a frame a signal may have cut short, and give the colours back,
-// without ever blocking: a stalled terminal loses these bytes, not the exit.
-void WriteClosingBytes() {
-  static constexpr char Closing[] = "\x1b[?2026l\x1b[0m";
-  if (closing_fd < 0) return;
+// Writes without ever blocking: a stalled terminal loses these bytes, not
+// the exit.
+void WriteBounded(const char* bytes, size_t length) {
+  if (closing_fd < 0 || length == 0) return;
   pollfd ready{closing_fd, POLLOUT, 0};
   if (poll(&ready, 1, ClosingWaitMs) <= 0) return;
   int flags = fcntl(closing_fd, F_GETFL);
   if (flags < 0) return;
   fcntl(closing_fd, F_SETFL, flags | O_NONBLOCK);
-  ssize_t ignored = write(closing_fd, Closing, sizeof Closing - 1);
+  ssize_t ignored = write(closing_fd, bytes, length);
   (void)ignored;
   fcntl(closing_fd, F_SETFL, flags);
 }
+
+void WriteClosingBytes() { WriteBounded(closing_bytes, closing_length); }
 
 void GiveModesBack() { tcsetattr(modes_fd, TCSANOW, &saved_modes); }
 
@@ -59,6 +71,20 @@ bool EnterRawMode(int tty_fd, int output_fd) {
   return true;
 }
 
+bool SwitchOn(const char* on, const char* off) {
+  size_t on_length = std::strlen(on), off_length = std::strlen(off);
+  if (hold != Taken || taking_length + on_length >= MaxModeBytes || closing_length + off_length >= MaxModeBytes)
+    return false;
+  WriteBounded(on, on_length);
+  std::memcpy(taking_bytes + taking_length, on, on_length);
+  taking_length += on_length;
+  // Newest first, so modes are left in the reverse order of entering them.
+  std::memmove(closing_bytes + off_length, closing_bytes, closing_length);
+  std::memcpy(closing_bytes, off, off_length);
+  closing_length += off_length;
+  return true;
+}
+
 void LendTerminal() {
   if (hold != Taken) return;
   WriteClosingBytes();
@@ -69,6 +95,7 @@ void LendTerminal() {
 void TakeTerminalBack() {
   if (hold != Lent) return;
   ApplyRaw();
+  WriteBounded(taking_bytes, taking_length);
   hold = Taken;
 }
 

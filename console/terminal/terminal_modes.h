@@ -15,6 +15,11 @@ namespace con {
 // The closing bytes go to `output_fd` (none when it is -1).
 bool EnterRawMode(int tty_fd, int output_fd);
 
+// Switches a terminal mode on for as long as the terminal is taken: `on`
+// now and after every stop, `off` whenever it is given back. False when
+// the terminal is not taken (or too many modes are on).
+bool SwitchOn(const char* on, const char* off);
+
 // For a suspension: the modes as found, and raw again after it (only if
 // the terminal was lent, not given back).
 void LendTerminal();

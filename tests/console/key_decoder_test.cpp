@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include "console/crt.h"
+#include "console/memory_console.h"
+
 #include <string>
 #include <vector>
 
@@ -19,6 +22,16 @@ struct Key {
   }
 };
 
+InputRecord Record(uint16_t vk, uint16_t scan, uint8_t character, uint32_t state, bool down = true) {
+  KeyEventRecord key;
+  key.bKeyDown = down;
+  key.wVirtualKeyCode = vk;
+  key.wVirtualScanCode = scan;
+  key.uChar = character;
+  key.dwControlKeyState = state;
+  return InputRecord{KEY_EVENT, key};
+}
+
 std::vector<Key> Keys(const std::vector<InputRecord>& records) {
   std::vector<Key> keys;
   for (auto& r : records) {
@@ -29,17 +42,23 @@ std::vector<Key> Keys(const std::vector<InputRecord>& records) {
   return keys;
 }
 
-// Feeds each chunk as a separate read; `timeout` says a pause follows.
+// Feeds each chunk as a separate read, 1 ms apart; `timeout` says a pause
+// follows.
 std::vector<Key> Decode(std::vector<std::string> chunks, bool timeout = false) {
   KeyDecoder decoder;
   std::vector<InputRecord> records;
-  for (auto& chunk : chunks)
-    for (unsigned char b : chunk) decoder.Add(b, records);
-  if (timeout) decoder.Timeout(records);
+  int64_t now = 0;
+  for (auto& chunk : chunks) {
+    for (unsigned char b : chunk) decoder.Add(b, now, records);
+    decoder.Advance(now, records);
+    ++now;
+  }
+  if (timeout) decoder.Advance(now + 1000, records);
   return Keys(records);
 }
 
-constexpr uint32_t Shift = SHIFT_PRESSED, Alt = LEFT_ALT_PRESSED, Ctrl = LEFT_CTRL_PRESSED, Enh = ENHANCED_KEY;
+constexpr uint32_t Shift = SHIFT_PRESSED, Alt = LEFT_ALT_PRESSED, Ctrl = LEFT_CTRL_PRESSED, Enh = ENHANCED_KEY,
+                   Num = NUMLOCK_ON;
 
 TEST(KeyDecoder, SequencesGiveKeyRecords) {
   struct Case {
@@ -60,7 +79,8 @@ TEST(KeyDecoder, SequencesGiveKeyRecords) {
       {"ctrl+a", {"\x01"}, false, {{'A', 30, 1, Ctrl}}},
       {"lone escape after a pause", {"\x1b"}, true, {{27, 1, 27, 0}}},
       {"escape not yet", {"\x1b"}, false, {}},
-      {"two escapes", {"\x1b\x1b"}, true, {{27, 1, 27, 0}, {27, 1, 27, 0}}},
+      {"escape, escape: alt+escape", {"\x1b\x1b"}, true, {{27, 1, 27, Alt}}},
+      {"alt+up as escape and up", {"\x1b\x1b[A"}, false, {{38, 72, 0, Alt | Enh}}},
       {"alt+x", {"\x1bx"}, false, {{'X', 45, 'x', Alt}}},
       {"alt+[ after a pause", {"\x1b["}, true, {{219, 26, '[', Alt}}},
       {"up", {"\x1b[A"}, false, {{38, 72, 0, Enh}}},
@@ -95,6 +115,24 @@ TEST(KeyDecoder, SequencesGiveKeyRecords) {
       {"partial sequence dropped at pause", {"\x1b[1;"}, true, {}},
       {"overlong sequence dropped whole", {"\x1b[" + std::string(60, '1') + ";2~q"}, false, {{'Q', 16, 'q', 0}}},
       {"many parameters", {"\x1b[1;2;3;4;5;6;7A"}, false, {{38, 72, 0, Shift | Enh}}},
+      // The keypad in application mode, and keys of other terminals.
+      {"keypad slash", {"\x1bOo"}, false, {{111, 53, '/', Enh}}},
+      {"keypad star", {"\x1bOj"}, false, {{106, 55, '*', 0}}},
+      {"keypad minus and plus", {"\x1bOm\x1bOk"}, false, {{109, 74, '-', 0}, {107, 78, '+', 0}}},
+      {"keypad 7 with num lock", {"\x1bOw"}, false, {{103, 71, '7', Num}}},
+      {"keypad 5 without num lock", {"\x1b[E"}, false, {{12, 76, 0, 0}}},
+      {"keypad 5, SS3 form", {"\x1bOE"}, false, {{12, 76, 0, 0}}},
+      {"ctrl+keypad 5", {"\x1b[1;5E"}, false, {{12, 76, 0, Ctrl}}},
+      {"linux console F1 and F5", {"\x1b[[A\x1b[[E"}, false, {{112, 59, 0, 0}, {116, 63, 0, 0}}},
+      {"rxvt ctrl+F1", {"\x1b[11^"}, false, {{112, 59, 0, Ctrl}}},
+      {"rxvt shift+home", {"\x1b[7$"}, false, {{36, 71, 0, Shift | Enh}}},
+      {"rxvt shift+up", {"\x1b[a"}, false, {{38, 72, 0, Shift | Enh}}},
+      {"rxvt ctrl+left", {"\x1bOd"}, false, {{37, 75, 0, Ctrl | Enh}}},
+      {"old shift+F1", {"\x1bO2P"}, false, {{112, 59, 0, Shift}}},
+      {"old shift+F1 with a 1", {"\x1bO1;2P"}, false, {{112, 59, 0, Shift}}},
+      {"cursor report, late", {"\x1b[5;1R"}, false, {}},
+      {"shift+F3 is no report", {"\x1b[1;2R"}, false, {{114, 61, 0, Shift}}},
+      {"keyboard flags reply", {"\x1b[?15u"}, false, {}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -107,28 +145,131 @@ TEST(KeyDecoder, SequencesGiveKeyRecords) {
 TEST(KeyDecoder, APauseEndsAnOverlongSequence) {
   KeyDecoder decoder;
   std::vector<InputRecord> keys;
-  for (unsigned char b : "\x1b[" + std::string(40, '1')) decoder.Add(b, keys);
-  decoder.Timeout(keys);
-  for (unsigned char b : std::string(" k")) decoder.Add(b, keys);
+  for (unsigned char b : "\x1b[" + std::string(40, '1')) decoder.Add(b, 0, keys);
+  decoder.Advance(100, keys);
+  for (unsigned char b : std::string(" k")) decoder.Add(b, 100, keys);
   EXPECT_EQ(Keys(keys), (std::vector<Key>{{32, 57, ' ', 0}, {'K', 37, 'k', 0}}));
+}
+
+// The lone-Escape wait counts from when the ESC arrived, and bytes that
+// came meanwhile are read before it ends: a split sequence is never Escape.
+TEST(KeyDecoder, EscapeWaitsFromItsArrival) {
+  struct Step {
+    int64_t at;
+    std::string bytes;  // empty: time passes with nothing waiting
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"escape alone, 50 ms on", {{0, "\x1b"}, {49, ""}, {50, ""}}, {{27, 1, 27, 0}}},
+      {"escape alone, not yet at 49 ms", {{0, "\x1b"}, {49, ""}}, {}},
+      {"the rest 40 ms later", {{0, "\x1b"}, {40, "[A"}}, {{38, 72, 0, Enh}}},
+      {"the rest read late, while busy", {{0, "\x1b"}, {120, "[A"}}, {{38, 72, 0, Enh}}},
+      {"escape, a pause, then x", {{0, "\x1b"}, {60, ""}, {61, "x"}}, {{27, 1, 27, 0}, {'X', 45, 'x', 0}}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder;
+    std::vector<InputRecord> keys;
+    for (auto& step : c.steps) {
+      for (unsigned char b : step.bytes) decoder.Add(b, step.at, keys);
+      if (step.bytes.empty()) decoder.Advance(step.at, keys);
+    }
+    EXPECT_EQ(Keys(keys), c.keys);
+  }
+  KeyDecoder decoder;
+  std::vector<InputRecord> keys;
+  decoder.Add(0x1b, 7, keys);
+  EXPECT_EQ(decoder.Deadline(), 7 + KeyDecoder::EscapeWaitMs);
 }
 
 TEST(KeyDecoder, RepliesAreReadNotTyped) {
   KeyDecoder decoder;
   std::vector<InputRecord> keys;
   int row, column;
-  for (unsigned char b : std::string("\x1b[1;2R")) decoder.Add(b, keys);
-  EXPECT_EQ(Keys(keys), (std::vector<Key>{{114, 61, 0, Shift}})) << "unasked, it is Shift+F3";
   EXPECT_FALSE(decoder.CursorReported(row, column));
-
-  keys.clear();
-  decoder.ExpectCursorReport();
-  for (unsigned char b : std::string("\x1b[?2026;1$yk\x1b[12;40R")) decoder.Add(b, keys);
+  for (unsigned char b : std::string("\x1b[?2026;1$yk\x1b[12;40R\x1b[?1u\x1b[?62;22c")) decoder.Add(b, 0, keys);
   EXPECT_EQ(Keys(keys), (std::vector<Key>{{'K', 37, 'k', 0}}));
   ASSERT_TRUE(decoder.CursorReported(row, column));
   EXPECT_EQ(row, 12);
   EXPECT_EQ(column, 40);
   EXPECT_EQ(decoder.SyncUpdateState(), 1);
+  EXPECT_EQ(decoder.KeyboardFlags(), 1);
+  EXPECT_TRUE(decoder.DeviceAttributesReported());
+}
+
+// The kitty keyboard protocol: every key an event, as the console makes it.
+TEST(KeyDecoder, KittyKeyEvents) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<InputRecord> records;
+  } cases[] = {
+      {"escape at once", "\x1b[27u", {Record(27, 1, 27, 0)}},
+      {"a press, a repeat, a release", "\x1b[97u\x1b[97;1:2u\x1b[97;1:3u",
+       {Record('A', 30, 'a', 0), Record('A', 30, 'a', 0), Record('A', 30, 'a', 0, false)}},
+      {"shift+a", "\x1b[97;2u", {Record('A', 30, 'A', Shift)}},
+      {"shift+1 with its alternate", "\x1b[49:33;2u", {Record('1', 2, '!', Shift)}},
+      {"caps lock", "\x1b[97;65u", {Record('A', 30, 'A', Shift | CAPSLOCK_ON)}},
+      {"ctrl+c", "\x1b[99;5u", {Record('C', 46, 3, Ctrl)}},
+      {"ctrl+tab", "\x1b[9;5u", {Record(9, 15, 0, Ctrl)}},
+      {"alt+escape", "\x1b[27;3u", {Record(27, 1, 27, Alt)}},
+      {"shift alone, down and up", "\x1b[57441;2u\x1b[57441;1:3u",
+       {Record(16, 42, 0, Shift), Record(16, 42, 0, 0, false)}},
+      {"right ctrl alone", "\x1b[57448;5u", {Record(17, 29, 0, Ctrl | Enh)}},
+      {"keypad 6 with num lock", "\x1b[57405;129u", {Record(102, 77, '6', Num)}},
+      {"keypad left without it", "\x1b[57417u", {Record(37, 75, 0, 0)}},
+      {"keypad enter", "\x1b[57414u", {Record(13, 28, 13, Enh)}},
+      {"ctrl+keypad star", "\x1b[57411;5u", {Record(106, 55, 0, Ctrl)}},
+      {"up, released", "\x1b[1;1:3A", {Record(38, 72, 0, Enh, false)}},
+      {"F3", "\x1b[13~", {Record(114, 61, 0, 0)}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder;
+    std::vector<InputRecord> records;
+    for (unsigned char b : c.bytes) decoder.Add(b, 0, records);
+    EXPECT_EQ(records, c.records);
+  }
+}
+
+// Through the console layer: the bytes ReadKey gives for keys no legacy
+// terminal could send, and Alt+keypad composition (Alt held, keypad 6 and
+// 5, Alt released).
+TEST(KeyDecoder, EveryRemappedKeyIsReachable) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<int> read;
+  } cases[] = {
+      {"keypad enter, legacy", "\x1bOM", {0, 28}},
+      {"keypad slash, legacy", "\x1bOo", {0, 53}},
+      {"keypad 5, legacy", "\x1b[E", {0, 76}},
+      {"ctrl+keypad 5, legacy", "\x1b[1;5E", {0, 143}},
+      {"alt+escape, legacy", "\x1b\x1b", {0, 1}},
+      {"ctrl+tab", "\x1b[9;5u", {0, 148}},
+      {"ctrl+keypad slash star minus plus", "\x1b[57410;5u\x1b[57411;5u\x1b[57412;5u\x1b[57413;5u",
+       {0, 149, 0, 150, 0, 142, 0, 78}},
+      {"alt+escape", "\x1b[27;3u", {0, 1}},
+      {"alt+keypad 6 5", "\x1b[57443;3u\x1b[57405;131u\x1b[57405;131:3u\x1b[57404;131u\x1b[57404;131:3u\x1b[57443;1:3u",
+       {65}},
+      {"escape at once, then its release", "\x1b[27u\x1b[27;1:3u", {27}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder;
+    std::vector<InputRecord> records;
+    for (unsigned char b : c.bytes) decoder.Add(b, 0, records);
+    decoder.Advance(1000, records);
+    MemoryConsole console(20, 5);
+    CrtStartUp(console);
+    for (const InputRecord& record : records) console.QueueInput(record);
+    std::vector<int> read;
+    while (KeyPressed()) read.push_back(ReadKey());
+    EXPECT_EQ(read, c.read);
+  }
 }
 
 }  // namespace

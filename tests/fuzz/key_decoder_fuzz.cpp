@@ -2,8 +2,9 @@
 // crash, only key presses come out, and nothing stays stuck: after a pause
 // nothing is held, and a key typed then arrives as itself.
 //
-// The input is read in pairs: a byte for the terminal, and a byte whose
-// low bit says that a pause follows it.
+// The input is read in pairs: a byte for the terminal, and a byte that says
+// how many milliseconds pass before the next one (0 to 127) and, in its top
+// bit, whether the decoder is told that time passed with nothing waiting.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -25,17 +26,20 @@ void Expect(bool holds, const char* what) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   con::KeyDecoder decoder;
   std::vector<con::InputRecord> keys;
+  int64_t now = 0;
   for (size_t at = 0; at + 1 < size; at += 2) {
-    decoder.Add(data[at], keys);
-    if (data[at + 1] & 1) decoder.Timeout(keys);
+    decoder.Add(data[at], now, keys);
+    now += data[at + 1] & 0x7F;
+    if (data[at + 1] & 0x80) decoder.Advance(now, keys);
   }
-  decoder.Timeout(keys);
+  now += con::KeyDecoder::EscapeWaitMs;
+  decoder.Advance(now, keys);
   Expect(!decoder.Pending(), "bytes held after a pause");
-  for (const con::InputRecord& key : keys) Expect(key.KeyEvent.bKeyDown, "a key release from a terminal");
+  for (const con::InputRecord& key : keys) Expect(key.EventType == con::KEY_EVENT, "a record that is no key");
 
   // After a pause the decoder starts afresh: a letter is that letter.
   keys.clear();
-  decoder.Add('k', keys);
+  decoder.Add('k', now, keys);
   Expect(keys.size() == 1 && keys[0].KeyEvent.uChar == 'k', "a key after a pause is lost or changed");
   return 0;
 }
