@@ -200,6 +200,20 @@ void KeyDecoder::AddHeld(uint8_t byte, std::vector<InputRecord>& keys) {
     if (character >= 0x80) Emit(KeyOfCharacter(static_cast<uint8_t>(character)), keys);
     return;
   }
+  // The terminal's own key strings first, whatever follows the ESC.
+  if (terminal_keys_ != nullptr && length_ < MaxSequence) {
+    bytes_[length_] = byte;
+    std::string_view candidate(reinterpret_cast<const char*>(bytes_), length_ + 1);
+    if (terminal_keys_->Continues(candidate)) {
+      ++length_;
+      return;
+    }
+    if (const KeyEventRecord* key = terminal_keys_->Find(candidate)) {
+      Reset();
+      Emit(*key, keys);
+      return;
+    }
+  }
   if (length_ == 1) {
     if (byte == '[' || byte == 'O') {
       bytes_[length_++] = byte;
@@ -231,16 +245,6 @@ void KeyDecoder::AddHeld(uint8_t byte, std::vector<InputRecord>& keys) {
   }
   bytes_[length_++] = byte;
   std::string_view held(reinterpret_cast<const char*>(bytes_), length_);
-
-  // The terminal's own key strings first.
-  if (terminal_keys_ != nullptr) {
-    if (terminal_keys_->Continues(held)) return;
-    if (const KeyEventRecord* key = terminal_keys_->Find(held)) {
-      Reset();
-      Emit(*key, keys);
-      return;
-    }
-  }
   // The Linux console's F1..F5: ESC [ [ A..E.
   if (held == "\x1b[[") return;
   if (length_ == 4 && held.substr(0, 3) == "\x1b[[") {

@@ -3,8 +3,11 @@
 //   frame   redraws one frame every 60 ms, shows the key bytes it read on
 //           row 4, ends on 'q' (exit 0) or 'f' (a fault: report and 217)
 //   scroll  writes more lines than the window holds, then waits for 'q'
+//   busy    shows the key bytes it read on row 1, then is busy for 100 ms
+//           without reading or waiting, again and again, until 'q'
 //   flood   repaints every cell with a new character as fast as it can,
 //           until 'q'; a terminal that stops reading soon holds it up
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -65,9 +68,26 @@ void Flood() {
   }
 }
 
+void Busy() {
+  std::string keys;
+  for (;;) {
+    while (KeyPressed()) {
+      uint8_t key = ReadKey();
+      if (key == 'q') return;
+      keys += std::to_string(key) + " ";
+    }
+    ClrScr();
+    Write(keys);
+    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  }
+}
+
 void MainProgram() {
   if (std::strcmp(scene, "scroll") == 0) return Scroll();
   if (std::strcmp(scene, "flood") == 0) return Flood();
+  if (std::strcmp(scene, "busy") == 0) return Busy();
   Frame();
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <functional>
 #include <csignal>
 #include <thread>
 #include <vector>
@@ -232,6 +233,66 @@ TEST(TerminalConsole, FaultReportFollowsTheLastFrame) {
   EXPECT_NE(term.Screen().find("EAccessViolation : Access violation"), std::string::npos) << term.Screen();
   EXPECT_EQ(term.Foreground(0, 4), -1) << "the report is in the terminal's own colours";
   ExpectModesRestored(before, term.Modes());
+}
+
+// As a kitty-protocol terminal: the flags are pushed after the start-up
+// queries, every key is an event (Escape at once, whatever follows it;
+// Alt+keypad composes), and the flags are popped on every way out.
+TEST(TerminalConsole, KittyKeyboardProtocol) {
+  struct Case {
+    const char* name;
+    std::function<void(PtyTerminal&)> end;
+    int status;
+  } cases[] = {
+      {"q", [](PtyTerminal& term) { term.Type("\x1b[113u"); }, 0},
+      {"a fault's report", [](PtyTerminal& term) { term.Type("\x1b[102u"); }, 217},
+      {"SIGTERM", [](PtyTerminal& term) { term.Kill(SIGTERM); }, -1},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal term(40, 12);
+    term.SpeakKeyboardProtocol();
+    termios before = term.Modes();
+    term.Start(Probe, {"frame"}, ".");
+    ASSERT_TRUE(term.WaitForText("white"));
+    EXPECT_NE(term.Received().find("\x1b[>15u"), std::string::npos) << "flags pushed";
+
+    term.Type("\x1b[27ux");
+    ASSERT_TRUE(term.WaitForText("27 120")) << "Escape, then x: no wait, no Alt+x";
+    term.Type("\x1b[57443;3u\x1b[57405;131u\x1b[57405;131:3u\x1b[57404;131u\x1b[57404;131:3u\x1b[57443;1:3u");
+    ASSERT_TRUE(term.WaitForText("27 120 65")) << "Alt, keypad 6 and 5, Alt released: A";
+
+    c.end(term);
+    EXPECT_EQ(term.WaitForExit(), c.status);
+    const std::string& sent = term.Received();
+    EXPECT_GT(sent.rfind("\x1b[<u"), sent.rfind("\x1b[>15u")) << "flags popped";
+    ExpectModesRestored(before, term.Modes());
+  }
+}
+
+// As a legacy terminal over a slow link, to a program busy when the bytes
+// come: ESC and the rest of the arrow 10 to 40 ms apart are still the arrow.
+TEST(TerminalConsole, SplitArrowsToABusyProgramStayArrows) {
+  PtyTerminal term(80, 12);
+  term.Start(Probe, {"busy"}, ".");
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Received().find("\x1b[?2026$p") != std::string::npos; }));
+  term.Drain(300);
+  std::string expected;
+  for (int arrow = 0; arrow < 12; ++arrow) {
+    term.Type("\x1b");
+    term.Drain(10 + arrow % 4 * 10);
+    term.Type("[A");
+    term.Drain(120 + arrow * 7 % 50);
+    expected += "0 72 ";
+  }
+  term.Type("\x1b[5;1R");  // a cursor report that comes late
+  term.Drain(100);
+  term.Type("x");
+  expected += "120 ";
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Row(0).find("120") != std::string::npos; }));
+  EXPECT_EQ(term.Row(0).substr(0, expected.size()), expected);
+  term.Type("q");
+  EXPECT_EQ(term.WaitForExit(), 0);
 }
 
 }  // namespace

@@ -93,6 +93,9 @@ bool PtyTerminal::Pump(int milliseconds) {
   ssize_t n = read(master_, bytes, sizeof bytes);
   if (n <= 0) return false;
   received_.append(bytes, static_cast<size_t>(n));
+  // Before the emulator answers the device attributes that follow it.
+  if (keyboard_protocol_ && std::string_view(bytes, static_cast<size_t>(n)).find("\x1b[?u") != std::string_view::npos)
+    Type("\x1b[?0u");
   screen_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
   return true;
 }

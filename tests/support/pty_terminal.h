@@ -28,6 +28,9 @@ class PtyTerminal {
   void Start(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
              Session session = Session::Leader);
   void Type(std::string_view bytes);
+  // Answers the kitty keyboard protocol's query, as kitty, foot and others
+  // do (the emulator itself answers the other queries).
+  void SpeakKeyboardProtocol() { keyboard_protocol_ = true; }
   // Feeds the emulator what the program sends until `ready()` or the time is up.
   bool WaitUntil(const std::function<bool()>& ready, int milliseconds = 5000);
   bool WaitForText(std::string_view text, int milliseconds = 5000);
@@ -65,4 +68,5 @@ class PtyTerminal {
   std::atomic<pid_t> pid_{-1};  // read by a test's signalling thread
   VirtualScreen screen_;
   std::string received_;
+  bool keyboard_protocol_ = false;
 };
