@@ -49,6 +49,7 @@ bench: build
 	$(BUILD)/bench/console_bench
 	$(BUILD)/bench/runtime_bench
 	$(BUILD)/bench/game_bench
+	$(BUILD)/bench/frame_replay_bench
 
 # Windows: game.exe cross-built with mingw-w64, run and tested under Wine.
 $(WINDOWS_BUILD)/CMakeCache.txt:

@@ -12,6 +12,7 @@
 #include "console/memory_console.h"
 #include "console/terminal/glyphs.h"
 #include "console/terminal/presenter.h"
+#include "tests/support/screen_check.h"
 #include "tests/support/virtual_screen.h"
 
 namespace {
@@ -30,37 +31,11 @@ class Bytes {
   size_t size_, at_ = 0;
 };
 
-// The palette index a terminal shows for a console colour; -1 for its own.
-int Palette(int colour, int own) {
-  if (colour == own) return -1;
-  int ansi = ((colour & 1) << 2) | (colour & 2) | ((colour & 4) >> 2);
-  return ansi + (colour & 8);
-}
-
 void Check(const con::MemoryConsole& console, const VirtualScreen& terminal) {
-  for (int y = 0; y < console.Height(); ++y) {
-    std::string row = terminal.Row(y), expected;
-    for (int x = 0; x < console.Width(); ++x) {
-      const con::Cell& cell = console.At(x, y);
-      expected += cell.Written ? std::string(con::GlyphOf(cell.Char).View()) : " ";
-    }
-    if (row != expected) {
-      std::fprintf(stderr, "row %d shows\n[%s]\nnot\n[%s]\n", y, row.c_str(), expected.c_str());
-      std::abort();
-    }
-    for (int x = 0; x < console.Width(); ++x) {
-      const con::Cell& cell = console.At(x, y);
-      if (!cell.Written) continue;
-      int background = Palette((cell.Attributes >> 4) & 15, (Own >> 4) & 15);
-      bool blank = con::GlyphOf(cell.Char).View() == " ";
-      int foreground = Palette(cell.Attributes & 15, Own & 15);
-      if (terminal.Background(x, y) != background || (!blank && terminal.Foreground(x, y) != foreground)) {
-        std::fprintf(stderr, "cell %d,%d attribute %02x shows fg %d bg %d\n", x, y, cell.Attributes,
-                     terminal.Foreground(x, y), terminal.Background(x, y));
-        std::abort();
-      }
-    }
-  }
+  std::string difference = screen_check::Difference(console, terminal, Own);
+  if (difference.empty()) return;
+  std::fprintf(stderr, "%s\n", difference.c_str());
+  std::abort();
 }
 
 }  // namespace

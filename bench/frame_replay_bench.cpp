@@ -1,0 +1,245 @@
+// The game's own frames replayed side by side through the presenter and
+// through ncurses, the library a user would pick instead: 2,000 ticks of
+// play (a fixed seed, the ship moving and firing), recorded at every delay
+// as the game shows them, at 80x45 and 200x60. Each frame goes through both
+// and each result is checked through a terminal emulator (libvterm) for the
+// same screen; then bytes per frame (mean, p99, first) and CPU per frame.
+//
+// ncurses runs as a user would run it: newterm on a pseudo-terminal as
+// xterm-256color, and every frame erase, one mvaddch per cell in its
+// colours, refresh.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "bench/game_tick.h"
+#include "console/crt.h"
+#include "console/memory_console.h"
+#include "console/terminal/byte_sink.h"
+#include "console/terminal/presenter.h"
+#include "game/player.h"
+#include "runtime/random.h"
+#include "tests/support/screen_check.h"
+#include "tests/support/virtual_screen.h"
+
+#define NCURSES_NOMACROS
+#include <curses.h>
+
+namespace {
+
+constexpr uint16_t Own = 0x07;
+constexpr int Ticks = 2000;
+
+// The delay of every tick is where the terminal is brought up to date: a
+// copy of the console there is one frame.
+class RecordingConsole : public con::MemoryConsole {
+ public:
+  RecordingConsole(int width, int height) : MemoryConsole(width, height, Own) {}
+  void Sleep(uint32_t) override { frames.push_back(*this); }
+  std::vector<con::MemoryConsole> frames;
+};
+
+// What the player does: right, fire, left, fire, up, fire, down, fire, 25
+// ticks each.
+uint8_t KeyAt(int tick) {
+  static constexpr uint8_t Keys[] = {RIGHT, ' ', LEFT, ' ', UP, ' ', DOWN, ' '};
+  return Keys[tick / 25 % 8];
+}
+
+std::vector<con::MemoryConsole> Record(int width, int height) {
+  if (chdir(DATA_DIR) != 0) std::abort();
+  RecordingConsole console(width, height);
+  con::CrtStartUp(console);
+  Player.Frames.Release();
+  Enemies.Release();
+  // The main program's start-up, with a fixed seed for the squad.
+  con::ClrScr();
+  con::TextColor(15);
+  Lives = 10;
+  Player.AddFrame("player_up.txt");
+  Player.Y = 20;
+  Player.X = 40;
+  Player.Draw(false);
+  CreateEnemies(10, 70, 40);
+  rt::RandSeed = 20261212;
+  for (TPlayer& enemy : Enemies) {
+    enemy.Y = -rt::Random(40) - 1;
+    enemy.X = rt::Random(70) - 5;
+  }
+  DrawEnemies(false);
+  for (int tick = 0; tick < Ticks; ++tick) {
+    con::Delay(60);
+    C = KeyAt(tick);
+    GameTick();
+  }
+  return std::move(console.frames);
+}
+
+struct Replay {
+  std::vector<uint64_t> Bytes;  // per frame
+  double CpuSeconds = 0;
+  std::string Mismatch;  // the first frame a terminal showed wrongly
+
+  double Mean() const {
+    double sum = 0;
+    for (uint64_t b : Bytes) sum += static_cast<double>(b);
+    return sum / static_cast<double>(Bytes.size());
+  }
+  double P99() const {
+    std::vector<uint64_t> sorted = Bytes;
+    std::sort(sorted.begin(), sorted.end());
+    return static_cast<double>(sorted[sorted.size() * 99 / 100]);
+  }
+};
+
+double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+Replay ThroughPresenter(const std::vector<con::MemoryConsole>& frames) {
+  int width = frames[0].Width(), height = frames[0].Height();
+  con::Presenter presenter(width, height, Own);
+  VirtualScreen terminal(width, height);
+  con::ByteSink sink;
+  std::string sent;
+  sink.SetObserver([](void* into, std::string_view bytes) { static_cast<std::string*>(into)->append(bytes); }, &sent);
+  Replay replay;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    sent.clear();
+    auto start = std::chrono::steady_clock::now();
+    presenter.Present(frames[i], sink);
+    replay.CpuSeconds += Seconds(std::chrono::steady_clock::now() - start);
+    replay.Bytes.push_back(sent.size());
+    terminal.Feed(sent);
+    if (replay.Mismatch.empty()) {
+      std::string difference = screen_check::Difference(frames[i], terminal, Own);
+      if (!difference.empty()) replay.Mismatch = "frame " + std::to_string(i) + ": " + difference;
+    }
+  }
+  return replay;
+}
+
+// ncurses on a pseudo-terminal; what it sends is read from the other end.
+class Curses {
+ public:
+  Curses(int width, int height) {
+    winsize size{static_cast<unsigned short>(height), static_cast<unsigned short>(width), 0, 0};
+    openpty(&master_, &slave_, nullptr, nullptr, &size);
+    fcntl(master_, F_SETFL, O_NONBLOCK);
+    out_ = fdopen(slave_, "w");
+    in_ = fdopen(dup(slave_), "r");
+    screen_ = newterm("xterm-256color", out_, in_);
+    set_term(screen_);
+    start_color();
+    use_default_colors();
+  }
+  ~Curses() {
+    endwin();
+    delscreen(screen_);
+    std::fclose(out_);
+    std::fclose(in_);
+    close(master_);
+  }
+
+  // Erase, every cell that is not a default blank, the cursor, refresh.
+  void Draw(const con::MemoryConsole& frame) {
+    werase(stdscr);
+    for (int y = 0; y < frame.Height(); ++y)
+      for (int x = 0; x < frame.Width(); ++x) {
+        const con::Cell& cell = frame.At(x, y);
+        int fg = cell.Attributes & 15, bg = (cell.Attributes >> 4) & 15;
+        if (!cell.Written || (cell.Char == ' ' && bg == ((Own >> 4) & 15))) continue;
+        wattrset(stdscr, static_cast<int>(COLOR_PAIR(Pair(fg, bg))));
+        mvwaddch(stdscr, y, x, cell.Char);
+      }
+    wmove(stdscr, frame.Cursor().Y, frame.Cursor().X);
+    wrefresh(stdscr);
+  }
+
+  std::string Take() {
+    std::string bytes;
+    char buffer[65536];
+    for (;;) {
+      pollfd ready{master_, POLLIN, 0};
+      if (poll(&ready, 1, 0) <= 0) break;
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      bytes.append(buffer, static_cast<size_t>(n));
+    }
+    return bytes;
+  }
+
+ private:
+  short Pair(int fg, int bg) {
+    auto key = std::make_pair(fg, bg);
+    auto found = pairs_.find(key);
+    if (found != pairs_.end()) return found->second;
+    auto pair = static_cast<short>(pairs_.size() + 1);
+    init_pair(pair, static_cast<short>(screen_check::Palette(fg, Own & 15)),
+              static_cast<short>(screen_check::Palette(bg, (Own >> 4) & 15)));
+    pairs_[key] = pair;
+    return pair;
+  }
+
+  int master_ = -1, slave_ = -1;
+  FILE* out_ = nullptr;
+  FILE* in_ = nullptr;
+  SCREEN* screen_ = nullptr;
+  std::map<std::pair<int, int>, short> pairs_;
+};
+
+Replay ThroughCurses(const std::vector<con::MemoryConsole>& frames) {
+  int width = frames[0].Width(), height = frames[0].Height();
+  Curses curses(width, height);
+  VirtualScreen terminal(width, height);
+  Replay replay;
+  for (size_t i = 0; i < frames.size(); ++i) {
+    auto start = std::chrono::steady_clock::now();
+    curses.Draw(frames[i]);
+    replay.CpuSeconds += Seconds(std::chrono::steady_clock::now() - start);
+    std::string sent = curses.Take();
+    replay.Bytes.push_back(sent.size());
+    terminal.Feed(sent);
+    if (replay.Mismatch.empty()) {
+      std::string difference = screen_check::Difference(frames[i], terminal, Own);
+      if (!difference.empty()) replay.Mismatch = "frame " + std::to_string(i) + ": " + difference;
+    }
+  }
+  return replay;
+}
+
+void ReplayGameFrames(benchmark::State& state) {
+  int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  std::vector<con::MemoryConsole> frames = Record(width, height);
+  Replay ours, curses;
+  for (auto _ : state) {
+    ours = ThroughPresenter(frames);
+    curses = ThroughCurses(frames);
+  }
+  if (!ours.Mismatch.empty()) state.SkipWithError(("presenter: " + ours.Mismatch).c_str());
+  if (!curses.Mismatch.empty()) state.SkipWithError(("ncurses: " + curses.Mismatch).c_str());
+  double count = static_cast<double>(frames.size());
+  state.counters["bytes_mean"] = ours.Mean();
+  state.counters["bytes_p99"] = ours.P99();
+  state.counters["bytes_first"] = static_cast<double>(ours.Bytes[0]);
+  state.counters["cpu_us"] = ours.CpuSeconds * 1e6 / count;
+  state.counters["curses_bytes_mean"] = curses.Mean();
+  state.counters["curses_bytes_p99"] = curses.P99();
+  state.counters["curses_bytes_first"] = static_cast<double>(curses.Bytes[0]);
+  state.counters["curses_cpu_us"] = curses.CpuSeconds * 1e6 / count;
+  state.counters["bytes_ratio"] = ours.Mean() / curses.Mean();
+  state.counters["cpu_ratio"] = ours.CpuSeconds / curses.CpuSeconds;
+}
+
+}  // namespace
+
+BENCHMARK(ReplayGameFrames)->Args({80, 45})->Args({200, 60})->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_MAIN();
