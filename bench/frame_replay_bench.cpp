@@ -15,9 +15,9 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -102,7 +102,13 @@ struct Replay {
   }
 };
 
-double Seconds(std::chrono::steady_clock::duration d) { return std::chrono::duration<double>(d).count(); }
+// The CPU time this thread has used, the kernel's part (ncurses's writes)
+// included.
+double CpuNow() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 Replay ThroughPresenter(const std::vector<con::MemoryConsole>& frames) {
   int width = frames[0].Width(), height = frames[0].Height();
@@ -114,9 +120,9 @@ Replay ThroughPresenter(const std::vector<con::MemoryConsole>& frames) {
   Replay replay;
   for (size_t i = 0; i < frames.size(); ++i) {
     sent.clear();
-    auto start = std::chrono::steady_clock::now();
+    double start = CpuNow();
     presenter.Present(frames[i], sink);
-    replay.CpuSeconds += Seconds(std::chrono::steady_clock::now() - start);
+    replay.CpuSeconds += CpuNow() - start;
     replay.Bytes.push_back(sent.size());
     terminal.Feed(sent);
     if (replay.Mismatch.empty()) {
@@ -202,9 +208,9 @@ Replay ThroughCurses(const std::vector<con::MemoryConsole>& frames) {
   VirtualScreen terminal(width, height);
   Replay replay;
   for (size_t i = 0; i < frames.size(); ++i) {
-    auto start = std::chrono::steady_clock::now();
+    double start = CpuNow();
     curses.Draw(frames[i]);
-    replay.CpuSeconds += Seconds(std::chrono::steady_clock::now() - start);
+    replay.CpuSeconds += CpuNow() - start;
     std::string sent = curses.Take();
     replay.Bytes.push_back(sent.size());
     terminal.Feed(sent);

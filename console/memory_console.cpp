@@ -62,12 +62,7 @@ void MemoryConsole::Scroll(SmallRect source, SmallRect clip, Coord destination, 
   for (int y = source.Top; y <= source.Bottom; ++y)
     for (int x = source.Left; x <= source.Right; ++x) {
       int tx = x + dx, ty = y + dy;
-      if (Inside(x, y) && Inside(tx, ty) && in(clip, tx, ty)) {
-        // A cell nothing wrote lands where something was drawn: the terminal
-        // must show it as the console holds it, not keep the old glyph.
-        cells_[Index(tx, ty)] = scratch_[Index(x, y)];
-        cells_[Index(tx, ty)].Written = true;
-      }
+      if (Inside(x, y) && Inside(tx, ty) && in(clip, tx, ty)) cells_[Index(tx, ty)] = scratch_[Index(x, y)];
     }
 }
 

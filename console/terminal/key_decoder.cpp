@@ -51,10 +51,12 @@ bool KeyOfFinal(uint8_t final, KeyCodes& codes, bool& enhanced) {
 bool KeyOfNumber(int n, KeyCodes& codes, bool& enhanced) {
   enhanced = true;
   switch (n) {
-    case 1: case 7: codes = Home; return true;
+    case 1:
+    case 7: codes = Home; return true;
     case 2: codes = Insert; return true;
     case 3: codes = Delete; return true;
-    case 4: case 8: codes = End; return true;
+    case 4:
+    case 8: codes = End; return true;
     case 5: codes = PageUp; return true;
     case 6: codes = PageDown; return true;
   }
@@ -214,8 +216,20 @@ void KeyDecoder::AddHeld(uint8_t byte, std::vector<InputRecord>& keys) {
       return;
     }
   }
+  // A reply in an operating-system command: ESC ] ... BEL or ESC \.
+  if (length_ >= 2 && bytes_[1] == ']') {
+    if (byte == 0x07 || (byte == '\\' && bytes_[length_ - 1] == ESC)) {
+      OperatingSystemCommand();
+      Reset();
+    } else if (length_ == MaxSequence) {
+      Reset();
+    } else {
+      bytes_[length_++] = byte;
+    }
+    return;
+  }
   if (length_ == 1) {
-    if (byte == '[' || byte == 'O') {
+    if (byte == '[' || byte == 'O' || byte == ']') {
       bytes_[length_++] = byte;
     } else if (byte == ESC) {
       // ESC ESC: Alt with what follows (Alt+Escape, or an Alt+arrow).
@@ -261,6 +275,29 @@ void KeyDecoder::AddHeld(uint8_t byte, std::vector<InputRecord>& keys) {
   Reset();
 }
 
+// "OSC 11 ; rgb:R/G/B": the background, each part one to four hex digits.
+void KeyDecoder::OperatingSystemCommand() {
+  std::string_view text(reinterpret_cast<const char*>(bytes_) + 2, length_ - 2);
+  if (!text.empty() && text.back() == ESC) text.remove_suffix(1);
+  if (text.substr(0, 7) != "11;rgb:") return;
+  text.remove_prefix(7);
+  double parts[3];
+  for (double& part : parts) {
+    size_t end = text.find('/');
+    std::string_view digits = text.substr(0, end);
+    if (digits.empty() || digits.size() > 4) return;
+    unsigned value = 0;
+    for (char c : digits) {
+      int digit = std::isdigit(static_cast<unsigned char>(c)) ? c - '0' : std::tolower(c) - 'a' + 10;
+      if (digit < 0 || digit > 15) return;
+      value = value * 16 + static_cast<unsigned>(digit);
+    }
+    part = value / static_cast<double>((1u << (4 * digits.size())) - 1);
+    text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
+  }
+  background_lightness_ = 0.2126 * parts[0] + 0.7152 * parts[1] + 0.0722 * parts[2];
+}
+
 void KeyDecoder::Sequence(std::vector<InputRecord>& keys) {
   uint8_t final = bytes_[length_ - 1];
   Parameters p(bytes_ + 2, length_ - 3);
@@ -279,7 +316,8 @@ void KeyDecoder::Ss3(const Parameters& p, uint8_t final, std::vector<InputRecord
   uint32_t state = ModifierState(p.Count >= 2 ? p.Get(1) : p.Get(0));
   KeyCodes codes;
   bool enhanced;
-  if (KeyOfFinal(final, codes, enhanced)) return Emit(KeyWithoutCharacter(codes, state | (enhanced ? ENHANCED_KEY : 0)), keys);
+  if (KeyOfFinal(final, codes, enhanced))
+    return Emit(KeyWithoutCharacter(codes, state | (enhanced ? ENHANCED_KEY : 0)), keys);
   if (final >= 'p' && final <= 'y') return Emit(KeypadDigit(final - 'p', state | NUMLOCK_ON), keys);
   if (final >= 'a' && final <= 'd') {  // rxvt: Ctrl with the arrows
     static constexpr KeyCodes Arrows[] = {Up, Down, Right, Left};
@@ -358,7 +396,9 @@ void KeyDecoder::KittyKey(const Parameters& p, std::vector<InputRecord>& keys) {
   bool ctrl = state & LEFT_CTRL_PRESSED, shift = state & SHIFT_PRESSED;
   KeyEventRecord key;
   bool known = true;
-  auto alone = [&](KeyCodes codes, bool enhanced) { key = KeyWithoutCharacter(codes, state | (enhanced ? ENHANCED_KEY : 0)); };
+  auto alone = [&](KeyCodes codes, bool enhanced) {
+    key = KeyWithoutCharacter(codes, state | (enhanced ? ENHANCED_KEY : 0));
+  };
   switch (code) {
     case 27: key = KeyOfCharacter(27, state); break;
     case 13: key = KeyOfCharacter(13, state); break;
@@ -370,9 +410,9 @@ void KeyDecoder::KittyKey(const Parameters& p, std::vector<InputRecord>& keys) {
     case 57358: alone(CapsLock, false); break;
     case 57359: alone(ScrollLock, false); break;
     case 57360: alone(NumLock, false); break;
-    case 57361: alone(KeyCodes{44, 55}, true); break;  // Print Screen
+    case 57361: alone(KeyCodes{44, 55}, true); break;   // Print Screen
     case 57362: alone(KeyCodes{19, 69}, false); break;  // Pause
-    case 57363: alone(KeyCodes{93, 93}, true); break;  // Menu
+    case 57363: alone(KeyCodes{93, 93}, true); break;   // Menu
     case 57409: key = KeypadOperator('.', state); break;
     case 57410: key = KeypadOperator('/', state); break;
     case 57411: key = KeypadOperator('*', state); break;

@@ -55,6 +55,9 @@ class KeyDecoder {
   // Whether the primary device attributes came: every terminal answers
   // them, so they close the replies to the start-up queries.
   bool DeviceAttributesReported() const { return device_attributes_; }
+  // The answer to "OSC 11 ; ?": the background's lightness, 0 (black) to
+  // 1 (white); -1 none.
+  double BackgroundLightness() const { return background_lightness_; }
 
  private:
   struct Parameters;
@@ -63,6 +66,7 @@ class KeyDecoder {
   void Csi(const Parameters& p, uint8_t final, std::vector<InputRecord>& keys);
   void Ss3(const Parameters& p, uint8_t final, std::vector<InputRecord>& keys);
   void KittyKey(const Parameters& p, std::vector<InputRecord>& keys);
+  void OperatingSystemCommand();
   void Emit(KeyEventRecord key, std::vector<InputRecord>& keys);
   void Reset() { length_ = 0; }
 
@@ -79,6 +83,7 @@ class KeyDecoder {
   int sync_update_state_ = -1;
   int keyboard_flags_ = -1;
   bool device_attributes_ = false;
+  double background_lightness_ = -1;
 };
 
 }  // namespace con

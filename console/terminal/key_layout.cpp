@@ -108,9 +108,8 @@ KeyEventRecord KeypadOperator(char which, uint32_t state) {
     char Key;
     KeyCodes Codes;
     bool Enhanced;
-  } Operators[] = {{'/', {111, 53}, true}, {'*', {106, 55}, false}, {'-', {109, 74}, false},
-                   {'+', {107, 78}, false}, {'.', {110, 83}, false}, {'=', {146, 89}, false},
-                   {'\r', {13, 28}, true}};
+  } Operators[] = {{'/', {111, 53}, true},  {'*', {106, 55}, false}, {'-', {109, 74}, false}, {'+', {107, 78}, false},
+                   {'.', {110, 83}, false}, {'=', {146, 89}, false}, {'\r', {13, 28}, true}};
   for (const auto& op : Operators) {
     if (op.Key != which) continue;
     KeyEventRecord key = KeyWithoutCharacter(op.Codes, state | (op.Enhanced ? ENHANCED_KEY : 0));

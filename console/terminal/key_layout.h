@@ -37,8 +37,8 @@ KeyEventRecord KeypadBegin(uint32_t state);
 KeyCodes KeypadNavigation(int digit_or_point);
 
 // The modifier keys alone: Shift, Ctrl, Alt, left or right.
-constexpr KeyCodes LeftShift{16, 42}, RightShift{16, 54}, Ctrl{17, 29}, Alt{18, 56}, CapsLock{20, 58},
-    NumLock{144, 69}, ScrollLock{145, 70};
+constexpr KeyCodes LeftShift{16, 42}, RightShift{16, 54}, Ctrl{17, 29}, Alt{18, 56}, CapsLock{20, 58}, NumLock{144, 69},
+    ScrollLock{145, 70};
 
 // The key record of a character typed on a US keyboard (Ctrl+letter and
 // bytes 128..255 included), with `extra` control-key flags added.

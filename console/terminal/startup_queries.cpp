@@ -3,7 +3,7 @@
 namespace con {
 
 TerminalReplies AskTerminal(ByteSink& out, TerminalInput& in) {
-  static constexpr char Queries[] = "\x1b[?2026$p\x1b[6n\x1b[?u\x1b[c";
+  static constexpr char Queries[] = "\x1b[?2026$p\x1b[6n\x1b[?u\x1b]11;?\x1b\\\x1b[c";
   out.Append(Queries);
   out.Flush();
   KeyDecoder& decoder = in.Decoder();
@@ -13,6 +13,7 @@ TerminalReplies AskTerminal(ByteSink& out, TerminalInput& in) {
   int sync = decoder.SyncUpdateState();
   replies.SynchronizedUpdate = sync == 1 || sync == 2;
   replies.KeyboardProtocol = decoder.KeyboardFlags() >= 0;
+  replies.LightBackground = decoder.BackgroundLightness() > 0.5;
   return replies;
 }
 

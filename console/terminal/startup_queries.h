@@ -1,7 +1,8 @@
 // What the console asks the terminal at start-up, before anything is
 // drawn: where the cursor stands (the layer starts from it, as on the
 // console), whether frames can be wrapped in synchronized updates, and
-// whether it speaks the kitty keyboard protocol. A device-attributes
+// whether it speaks the kitty keyboard protocol, and how light its
+// background is. A device-attributes
 // request goes last: every terminal answers it, so its answer closes the
 // wait (a terminal that answers nothing costs ReplyWaitMs). Keys typed
 // meanwhile stay queued; replies that come later are read, never typed.
@@ -15,6 +16,7 @@ namespace con {
 struct TerminalReplies {
   bool SynchronizedUpdate = false;
   bool KeyboardProtocol = false;
+  bool LightBackground = false;  // false too when the terminal does not say
   bool CursorKnown = false;
   int CursorRow = 0, CursorColumn = 0;  // 1-based, as the terminal reports
 };

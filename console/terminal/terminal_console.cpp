@@ -2,8 +2,8 @@
 
 #include <sys/ioctl.h>
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
 #include "console/terminal/startup_queries.h"
 #include "console/terminal/terminal_modes.h"
@@ -65,6 +65,7 @@ void TerminalConsole::Start() {
     presenter_->SetCursorKnown(x, y);
   }
   presenter_->SetSynchronizedUpdate(replies.SynchronizedUpdate);
+  presenter_->SetLightBackground(replies.LightBackground);
 }
 
 void TerminalConsole::Present() {

@@ -40,9 +40,8 @@ struct NamedKey {
 // The editing and arrow keys by their names, plain (standard) and with
 // modifiers (extended: the name, then the xterm modifier number 2..7).
 constexpr NamedKey EditingKeys[] = {
-    {"UP", Up, true},         {"DN", Down, true},       {"LFT", Left, true},       {"RIT", Right, true},
-    {"HOM", Home, true},      {"END", End, true},       {"IC", Insert, true},      {"DC", Delete, true},
-    {"PRV", PageUp, true},    {"NXT", PageDown, true},
+    {"UP", Up, true},   {"DN", Down, true},   {"LFT", Left, true},  {"RIT", Right, true},  {"HOM", Home, true},
+    {"END", End, true}, {"IC", Insert, true}, {"DC", Delete, true}, {"PRV", PageUp, true}, {"NXT", PageDown, true},
 };
 constexpr struct {
   const char* Name;

@@ -3,6 +3,8 @@
 //   frame   redraws one frame every 60 ms, shows the key bytes it read on
 //           row 4, ends on 'q' (exit 0) or 'f' (a fault: report and 217)
 //   scroll  writes more lines than the window holds, then waits for 'q'
+//   append  writes more lines than the window holds from where the cursor
+//           is, without clearing, then waits for 'q'
 //   busy    shows the key bytes it read on row 1, then is busy for 100 ms
 //           without reading or waiting, again and again, until 'q'
 //   flood   repaints every cell with a new character as fast as it can,
@@ -68,6 +70,15 @@ void Flood() {
   }
 }
 
+void Append() {
+  uint32_t rows = WindMaxY - WindMinY + 1;
+  for (uint32_t i = 1; i <= rows; ++i) WriteLn("line ", static_cast<int>(i));
+  for (;;) {
+    Delay(60);
+    if (KeyPressed() && ReadKey() == 'q') return;
+  }
+}
+
 void Busy() {
   std::string keys;
   for (;;) {
@@ -79,8 +90,7 @@ void Busy() {
     ClrScr();
     Write(keys);
     auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(100);
-    while (std::chrono::steady_clock::now() < until) {
-    }
+    while (std::chrono::steady_clock::now() < until) {}
   }
 }
 
@@ -88,6 +98,7 @@ void MainProgram() {
   if (std::strcmp(scene, "scroll") == 0) return Scroll();
   if (std::strcmp(scene, "flood") == 0) return Flood();
   if (std::strcmp(scene, "busy") == 0) return Busy();
+  if (std::strcmp(scene, "append") == 0) return Append();
   Frame();
 }
 

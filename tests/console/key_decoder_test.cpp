@@ -185,6 +185,24 @@ TEST(KeyDecoder, EscapeWaitsFromItsArrival) {
   EXPECT_EQ(decoder.Deadline(), 7 + KeyDecoder::EscapeWaitMs);
 }
 
+TEST(KeyDecoder, TheBackgroundReplyIsReadNotTyped) {
+  struct Case {
+    std::string reply;
+    double lightness;
+  } cases[] = {
+      {"\x1b]11;rgb:ffff/ffff/ffff\x1b\\", 1.0},
+      {"\x1b]11;rgb:00/00/00\x07", 0.0},
+      {"\x1b]11;rgb:8080/8080/8080\x1b\\", 0.5},
+  };
+  for (auto& c : cases) {
+    KeyDecoder decoder;
+    std::vector<InputRecord> keys;
+    for (unsigned char b : c.reply + "k") decoder.Add(b, 0, keys);
+    EXPECT_EQ(Keys(keys), (std::vector<Key>{{'K', 37, 'k', 0}})) << c.reply;
+    EXPECT_NEAR(decoder.BackgroundLightness(), c.lightness, 0.01) << c.reply;
+  }
+}
+
 TEST(KeyDecoder, RepliesAreReadNotTyped) {
   KeyDecoder decoder;
   std::vector<InputRecord> keys;
@@ -208,7 +226,8 @@ TEST(KeyDecoder, KittyKeyEvents) {
     std::vector<InputRecord> records;
   } cases[] = {
       {"escape at once", "\x1b[27u", {Record(27, 1, 27, 0)}},
-      {"a press, a repeat, a release", "\x1b[97u\x1b[97;1:2u\x1b[97;1:3u",
+      {"a press, a repeat, a release",
+       "\x1b[97u\x1b[97;1:2u\x1b[97;1:3u",
        {Record('A', 30, 'a', 0), Record('A', 30, 'a', 0), Record('A', 30, 'a', 0, false)}},
       {"shift+a", "\x1b[97;2u", {Record('A', 30, 'A', Shift)}},
       {"shift+1 with its alternate", "\x1b[49:33;2u", {Record('1', 2, '!', Shift)}},
@@ -216,7 +235,8 @@ TEST(KeyDecoder, KittyKeyEvents) {
       {"ctrl+c", "\x1b[99;5u", {Record('C', 46, 3, Ctrl)}},
       {"ctrl+tab", "\x1b[9;5u", {Record(9, 15, 0, Ctrl)}},
       {"alt+escape", "\x1b[27;3u", {Record(27, 1, 27, Alt)}},
-      {"shift alone, down and up", "\x1b[57441;2u\x1b[57441;1:3u",
+      {"shift alone, down and up",
+       "\x1b[57441;2u\x1b[57441;1:3u",
        {Record(16, 42, 0, Shift), Record(16, 42, 0, 0, false)}},
       {"right ctrl alone", "\x1b[57448;5u", {Record(17, 29, 0, Ctrl | Enh)}},
       {"keypad 6 with num lock", "\x1b[57405;129u", {Record(102, 77, '6', Num)}},
@@ -250,10 +270,12 @@ TEST(KeyDecoder, EveryRemappedKeyIsReachable) {
       {"ctrl+keypad 5, legacy", "\x1b[1;5E", {0, 143}},
       {"alt+escape, legacy", "\x1b\x1b", {0, 1}},
       {"ctrl+tab", "\x1b[9;5u", {0, 148}},
-      {"ctrl+keypad slash star minus plus", "\x1b[57410;5u\x1b[57411;5u\x1b[57412;5u\x1b[57413;5u",
+      {"ctrl+keypad slash star minus plus",
+       "\x1b[57410;5u\x1b[57411;5u\x1b[57412;5u\x1b[57413;5u",
        {0, 149, 0, 150, 0, 142, 0, 78}},
       {"alt+escape", "\x1b[27;3u", {0, 1}},
-      {"alt+keypad 6 5", "\x1b[57443;3u\x1b[57405;131u\x1b[57405;131:3u\x1b[57404;131u\x1b[57404;131:3u\x1b[57443;1:3u",
+      {"alt+keypad 6 5",
+       "\x1b[57443;3u\x1b[57405;131u\x1b[57405;131:3u\x1b[57404;131u\x1b[57404;131:3u\x1b[57443;1:3u",
        {65}},
       {"escape at once, then its release", "\x1b[27u\x1b[27;1:3u", {27}},
   };

@@ -111,14 +111,25 @@ TEST_F(PresenterTest, CursorEndsWhereTheConsoleHasIt) {
   EXPECT_EQ(row, 2);
 }
 
-TEST_F(PresenterTest, FramesAreWrappedInSynchronizedUpdates) {
+// A frame large enough to be seen half drawn is wrapped in a synchronized
+// update; a small one reaches the terminal whole anyway.
+TEST_F(PresenterTest, LargeFramesAreWrappedInSynchronizedUpdates) {
   presenter.SetSynchronizedUpdate(true);
   CrtStartUp(console);
   ClrScr();
   Write("sync");
-  std::string bytes = Present();
-  EXPECT_EQ(bytes.rfind("\x1b[?2026h", 0), 0u);
-  EXPECT_EQ(bytes.substr(bytes.size() - 8), "\x1b[?2026l");
+  std::string small = Present();
+  EXPECT_LT(small.size(), Presenter::SyncThreshold);
+  EXPECT_EQ(small.find("\x1b[?2026"), std::string::npos);
+
+  for (int i = 0; i < 100; ++i) {  // every cell in another colour
+    TextColor(static_cast<uint8_t>(1 + i % 15));
+    Write(static_cast<char>('a' + i % 26));
+  }
+  std::string large = Present();
+  EXPECT_GE(large.size(), Presenter::SyncThreshold);
+  EXPECT_EQ(large.rfind("\x1b[?2026h", 0), 0u);
+  EXPECT_EQ(large.substr(large.size() - 8), "\x1b[?2026l");
   EXPECT_EQ(Present(), "") << "no empty frames";
 }
 
@@ -164,6 +175,26 @@ TEST_F(PresenterTest, CellBytesShowAsGlyphsNeverAsControls) {
   Write('\x1b', "[2J", '\x01', '\x00', '\x80', '\x9d', '\xe9', '\x7f');
   Present();
   EXPECT_EQ(terminal.Row(0).substr(0, 19), "\u2190[2J\u263a \u20ac?\u00e9\u2302");
+}
+
+// On a light background the window is painted as the console shows it:
+// light grey on black, not in the terminal's own (light) colours.
+TEST_F(PresenterTest, OnALightBackgroundTheConsoleColoursArePaintedExplicitly) {
+  presenter.SetLightBackground(true);
+  CrtStartUp(console);
+  ClrScr();
+  Write("grey");
+  TextColor(15);
+  Write("white");
+  Present();
+  EXPECT_EQ(terminal.Row(0).substr(0, 10), "greywhite ");
+  for (int x : {0, 5, 12}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(terminal.Background(x, 0), 0) << "black, not the default";
+    EXPECT_EQ(terminal.Background(x, 3), 0);
+  }
+  EXPECT_EQ(terminal.Foreground(0, 0), 7);
+  EXPECT_EQ(terminal.Foreground(5, 0), 15);
 }
 
 }  // namespace

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <functional>
 #include <csignal>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -47,6 +47,22 @@ TEST(TerminalConsole, DrawsCellsAndColoursAndRestoresTheTerminal) {
   ExpectModesRestored(before, term.Modes());
 }
 
+// A terminal with a light theme says so when asked: the window is then
+// painted in the console's own colours, black behind the text.
+TEST(TerminalConsole, ALightBackgroundGetsTheConsolesBlack) {
+  for (bool light : {false, true}) {
+    SCOPED_TRACE(light ? "light" : "dark");
+    PtyTerminal term(40, 12);
+    if (light) term.HaveLightBackground();
+    term.Start(Probe, {"frame"}, ".");
+    ASSERT_TRUE(term.WaitForText("white"));
+    EXPECT_EQ(term.Background(0, 1), light ? 0 : -1);
+    EXPECT_EQ(term.Background(30, 8), light ? 0 : -1) << "a cleared cell";
+    term.Type("q");
+    EXPECT_EQ(term.WaitForExit(), 0);
+  }
+}
+
 TEST(TerminalConsole, IdenticalFramesSendAlmostNothing) {
   PtyTerminal term(80, 25);
   term.Start(Probe, {"frame"}, ".");
@@ -68,6 +84,24 @@ TEST(TerminalConsole, ScrollsTheWindow) {
   term.Cursor(column, row);
   EXPECT_EQ(column, 0);
   EXPECT_EQ(row, 5);
+  term.Type("q");
+  EXPECT_EQ(term.WaitForExit(), 0);
+}
+
+// Writing past the last row scrolls the whole window, the terminal's older
+// text with it, as on the console: the screen is what a plain terminal
+// shows for the same output.
+TEST(TerminalConsole, WritingPastTheLastRowMovesOlderTextUp) {
+  const std::string shell = "$ ls\r\nfile-a  file-b\r\n$ probe\r\n";
+  PtyTerminal term(30, 6);
+  term.Feed(shell);
+  term.Start(Probe, {"append"}, ".");
+  ASSERT_TRUE(term.WaitForText("line 6"));
+  term.Drain(100);
+  VirtualScreen plain(30, 6);
+  plain.Feed(shell);
+  for (int i = 1; i <= 6; ++i) plain.Feed("line " + std::to_string(i) + "\r\n");
+  EXPECT_EQ(term.Screen(), plain.Screen());
   term.Type("q");
   EXPECT_EQ(term.WaitForExit(), 0);
 }

@@ -69,7 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         break;
       }
       case 2: {  // a block of whole rows moves up or down
-        int16_t top = static_cast<int16_t>(in.Below(height)), bottom = static_cast<int16_t>(top + in.Below(height - top));
+        int16_t top = static_cast<int16_t>(in.Below(height)),
+                bottom = static_cast<int16_t>(top + in.Below(height - top));
         int16_t shift = static_cast<int16_t>(in.Below(2 * height + 1) - height);
         con::SmallRect block{0, top, static_cast<int16_t>(width - 1), bottom};
         con::SmallRect all{0, 0, static_cast<int16_t>(width - 1), static_cast<int16_t>(height - 1)};
@@ -85,9 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         presenter.Forget();
         terminal.Feed("\x1b[H\x1b[2J");
         break;
-      default:
-        presenter.Present(console, sink);
-        Check(console, terminal);
+      default: presenter.Present(console, sink); Check(console, terminal);
     }
   }
   presenter.Present(console, sink);

@@ -96,6 +96,8 @@ bool PtyTerminal::Pump(int milliseconds) {
   // Before the emulator answers the device attributes that follow it.
   if (keyboard_protocol_ && std::string_view(bytes, static_cast<size_t>(n)).find("\x1b[?u") != std::string_view::npos)
     Type("\x1b[?0u");
+  if (light_background_ && std::string_view(bytes, static_cast<size_t>(n)).find("\x1b]11;?") != std::string_view::npos)
+    Type("\x1b]11;rgb:ffff/ffff/ffff\x1b\\");
   screen_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
   return true;
 }
@@ -123,8 +125,10 @@ int PtyTerminal::WaitForExit(int milliseconds, int* signal_number, Reading readi
   long long deadline = NowMs() + milliseconds;
   int status = 0;
   while (NowMs() < deadline) {
-    if (reading == Reading::Yes) Pump(10);
-    else usleep(10000);
+    if (reading == Reading::Yes)
+      Pump(10);
+    else
+      usleep(10000);
     pid_t done = waitpid(pid_, &status, WNOHANG);
     if (done == pid_) {
       pid_ = -1;

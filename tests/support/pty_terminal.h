@@ -31,6 +31,8 @@ class PtyTerminal {
   // Answers the kitty keyboard protocol's query, as kitty, foot and others
   // do (the emulator itself answers the other queries).
   void SpeakKeyboardProtocol() { keyboard_protocol_ = true; }
+  // Answers the background-colour query with white, as a light theme does.
+  void HaveLightBackground() { light_background_ = true; }
   // Feeds the emulator what the program sends until `ready()` or the time is up.
   bool WaitUntil(const std::function<bool()>& ready, int milliseconds = 5000);
   bool WaitForText(std::string_view text, int milliseconds = 5000);
@@ -56,6 +58,7 @@ class PtyTerminal {
   std::string Row(int row) const { return screen_.Row(row); }
   std::string Screen() const { return screen_.Screen(); }
   int Foreground(int column, int row) const { return screen_.Foreground(column, row); }
+  int Background(int column, int row) const { return screen_.Background(column, row); }
   void Cursor(int& column, int& row) const { screen_.Cursor(column, row); }
   const std::string& Received() const { return received_; }
   // The modes the program leaves on the terminal.
@@ -69,4 +72,5 @@ class PtyTerminal {
   VirtualScreen screen_;
   std::string received_;
   bool keyboard_protocol_ = false;
+  bool light_background_ = false;
 };
