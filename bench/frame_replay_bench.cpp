@@ -90,6 +90,12 @@ struct Replay {
   double CpuSeconds = 0;
   std::string Mismatch;  // the first frame a terminal showed wrongly
 
+  void Check(const con::MemoryConsole& frame, const VirtualScreen& terminal, size_t index) {
+    if (!Mismatch.empty()) return;
+    std::string difference = screen_check::Difference(frame, terminal, Own);
+    if (!difference.empty()) Mismatch = "frame " + std::to_string(index) + ": " + difference;
+  }
+
   double Mean() const {
     double sum = 0;
     for (uint64_t b : Bytes) sum += static_cast<double>(b);
@@ -125,10 +131,7 @@ Replay ThroughPresenter(const std::vector<con::MemoryConsole>& frames) {
     replay.CpuSeconds += CpuNow() - start;
     replay.Bytes.push_back(sent.size());
     terminal.Feed(sent);
-    if (replay.Mismatch.empty()) {
-      std::string difference = screen_check::Difference(frames[i], terminal, Own);
-      if (!difference.empty()) replay.Mismatch = "frame " + std::to_string(i) + ": " + difference;
-    }
+    replay.Check(frames[i], terminal, i);
   }
   return replay;
 }
@@ -214,10 +217,7 @@ Replay ThroughCurses(const std::vector<con::MemoryConsole>& frames) {
     std::string sent = curses.Take();
     replay.Bytes.push_back(sent.size());
     terminal.Feed(sent);
-    if (replay.Mismatch.empty()) {
-      std::string difference = screen_check::Difference(frames[i], terminal, Own);
-      if (!difference.empty()) replay.Mismatch = "frame " + std::to_string(i) + ": " + difference;
-    }
+    replay.Check(frames[i], terminal, i);
   }
   return replay;
 }

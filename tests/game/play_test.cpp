@@ -15,6 +15,7 @@
 
 #include "tests/support/pictures.h"
 #include "tests/support/pty_terminal.h"
+#include "tests/support/report_pattern.h"
 #include "tests/support/temp_files.h"
 #include "tests/support/terminal_checks.h"
 
@@ -93,12 +94,7 @@ TEST(Play, RedirectedOutputHoldsTheReportAlone) {
   std::ifstream file(folder.Path() + "/report.txt", std::ios::binary);
   std::stringstream report;
   report << file.rdbuf();
-  std::regex whole(
-      "An unhandled exception occurred at \\$([0-9A-F]{8}) :\r\n"
-      "EInOutError : File not found\r\n"
-      "  \\$\\1\r\n"
-      "(  \\$[0-9A-F]{8}\r\n){2}\r\n");
-  EXPECT_TRUE(std::regex_match(report.str(), whole)) << report.str();
+  EXPECT_TRUE(std::regex_match(report.str(), ReportOf("EInOutError : File not found", 2))) << report.str();
   EXPECT_EQ(term.Screen(), std::string(45, '\n')) << "the screen shows nothing of it";
   ExpectModesRestored(before, term.Modes());
 }

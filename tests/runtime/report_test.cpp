@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/report_pattern.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -69,13 +70,6 @@ ProbeRun RunProbe(const std::string& mode, rlim_t address_space = 0, Output outp
   return ProbeRun{WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), text.str()};
 }
 
-// The unhandled-exception report, line by line, each ended by CR LF.
-std::regex ReportOf(const std::string& class_and_message, int callers) {
-  std::string pattern = "An unhandled exception occurred at \\$([0-9A-F]{8}) :\r\n" + class_and_message +
-                        "\r\n  \\$\\1\r\n(  \\$[0-9A-F]{8}\r\n){" + std::to_string(callers) + "}\r\n";
-  return std::regex(pattern);
-}
-
 bool UnderAddressSanitizer() {
 #if defined(__SANITIZE_ADDRESS__)
   return true;
@@ -90,15 +84,20 @@ TEST(FatalReport, ReportsAndExitStatuses) {
     const char* class_and_message;
     int callers;
   } cases[] = {
-      {"missing1", "EInOutError : File not found", 1},           {"missing2", "EInOutError : File not found", 2},
-      {"missing3", "EInOutError : File not found", 3},           {"folder", "EInOutError : Invalid filename", 1},
-      {"directory", "EInOutError : Access denied", 1},           {"main", "ERangeError : Range check error", 0},
-      {"index", "ERangeError : Range check error", 0},           {"overflow", "EIntOverflow : Arithmetic overflow", 0},
-      {"error7", "Exception : Unknown Run-Time error : 007", 0}, {"deep", "EInOutError : File not found", 16},
+      {"missing1", "EInOutError : File not found", 1},
+      {"missing2", "EInOutError : File not found", 2},
+      {"missing3", "EInOutError : File not found", 3},
+      {"folder", "EInOutError : Invalid filename", 1},
+      {"directory", "EInOutError : Access denied", 1},
+      {"main", "ERangeError : Range check error", 0},
+      {"index", "ERangeError : Range check error", 0},
+      {"overflow", "EIntOverflow : Arithmetic overflow", 0},
+      {"error7", "Exception : Unknown Run-Time error : 007", 0},
+      {"deep", "EInOutError : File not found", 16},
       {"fault", "EAccessViolation : Access violation", 1},
       {"privileged", "EPrivilege : Privileged instruction", 1},
       {"trap", "Exception : Unknown Run-Time error : 255", 1},
-      {"pending", "ERangeError : Range check error", 0},  // an unchecked failed open before it
+      {"pending", "ERangeError : Range check error", 0},     // an unchecked failed open before it
       {"nested", "EAccessViolation : Access violation", 1},  // a second fault before the report
       {"broken", "EAccessViolation : Access violation", 0},  // its frame points off the stack
   };
@@ -189,8 +188,10 @@ Resolved Resolve(const std::string& hex_address) {
   std::istringstream lines(output);
   std::string line, routine, last_routine, last_place;
   for (int i = 0; std::getline(lines, line); ++i) {
-    if (i % 2 == 0) last_routine = line;
-    else last_place = line.substr(line.rfind('/') + 1);
+    if (i % 2 == 0)
+      last_routine = line;
+    else
+      last_place = line.substr(line.rfind('/') + 1);
     if (i == 0) routine = line;
   }
   last_place = last_place.substr(0, last_place.find(' '));  // drop "(discriminator N)"

@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "tests/support/pictures.h"
+#include "tests/support/report_pattern.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -195,12 +196,7 @@ TEST(WindowsConsole, AMissingPictureIsReportedOnStandardOutput) {
   std::ifstream file(report_file, std::ios::binary);
   std::stringstream report;
   report << file.rdbuf();
-  std::regex whole(
-      "An unhandled exception occurred at \\$([0-9A-F]{8}) :\r\n"
-      "EInOutError : File not found\r\n"
-      "  \\$\\1\r\n"
-      "(  \\$[0-9A-F]{8}\r\n){2}\r\n");
-  EXPECT_TRUE(std::regex_match(report.str(), whole)) << report.str();
+  EXPECT_TRUE(std::regex_match(report.str(), ReportOf("EInOutError : File not found", 2))) << report.str();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/report_pattern.h"
 #include "tests/support/temp_files.h"
 
 namespace {
@@ -43,11 +44,6 @@ ProbeRun RunProbe(const std::string& mode) {
   std::stringstream text;
   text << file.rdbuf();
   return {status, text.str()};
-}
-
-std::regex ReportOf(const std::string& class_and_message, int callers) {
-  return std::regex("An unhandled exception occurred at \\$([0-9A-F]{8}) :\r\n" + class_and_message +
-                    "\r\n  \\$\\1\r\n(  \\$[0-9A-F]{8}\r\n){" + std::to_string(callers) + "}\r\n");
 }
 
 TEST(WindowsFatalReport, GuardsAndFaults) {
