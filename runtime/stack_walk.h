@@ -1,9 +1,11 @@
 // Listing the callers of the routine in which a run-time error was found.
 //
 // A routine is named by an address inside it (the raise address: just
-// after a guard's call, or the faulting instruction) and its frame. How the
-// stack is walked is the platform's (runtime/posix/: the chain of frame
-// pointers; runtime/windows/: the platform's unwinder). Every step is
+// after a guard's call, or the faulting instruction) and its frame. Both
+// walks follow the unwind tables (runtime/posix/: the call-frame
+// information, through a signal frame; runtime/windows/: the platform's
+// unwinder) and find the routine by its address; the frame is what a
+// run-time error carries, kept for walks that follow frame pointers. Every step is
 // checked before it is taken, so a broken stack gives a short list rather
 // than a second fault.
 #pragma once

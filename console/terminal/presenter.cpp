@@ -108,17 +108,6 @@ void Presenter::Forget() {
   clear_first_ = true;
 }
 
-bool Presenter::LooksAlike(const Cell& shown, const Cell& wanted) const {
-  if (!shown.Written) return false;
-  if (GlyphKeys[shown.Char] != GlyphKeys[wanted.Char]) return false;
-  if (Background(shown.Attributes) != Background(wanted.Attributes)) return false;
-  return IsBlankGlyph(wanted.Char) || Foreground(shown.Attributes) == Foreground(wanted.Attributes);
-}
-
-bool Presenter::IsPlainBlank(const Cell& cell) const {
-  return cell.Written && IsBlankGlyph(cell.Char) && Background(cell.Attributes) == Background(own_attribute_);
-}
-
 void Presenter::Csi(unsigned n, char final) {
   Append("\x1b[");
   if (n != 1) AppendNumber(n);
@@ -196,7 +185,7 @@ void Presenter::MoveTo(const MemoryConsole& screen, int x, int y) {
       bool same = true;
       for (int i = from; same && i < x; ++i) {
         const Cell& shown = front_[static_cast<size_t>(y) * width_ + i];
-        same = shown.Written && screen.At(i, y).Written && LooksAlike(shown, screen.At(i, y)) &&
+        same = shown.Written && screen.At(i, y).Written && LookOf(shown) == LookOf(screen.At(i, y)) &&
                Background(shown.Attributes) == Background(pen_) &&
                (IsBlankGlyph(shown.Char) || Foreground(shown.Attributes) == Foreground(pen_));
         rewrite += GlyphOf(shown.Char).Length;

@@ -59,8 +59,6 @@ class Presenter {
   static constexpr uint16_t NoPen = 0xFFFF;
 
   Cell& Front(int x, int y) { return front_[static_cast<size_t>(y) * width_ + x]; }
-  bool LooksAlike(const Cell& shown, const Cell& wanted) const;
-  bool IsPlainBlank(const Cell& cell) const;
 
   void ClearScreen();
   // True when it scrolled, with the rows it scrolled.

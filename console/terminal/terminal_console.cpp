@@ -70,7 +70,7 @@ void TerminalConsole::Start() {
 
 void TerminalConsole::Present() {
   if (!screen_ || finished_) return;
-  last_present_ms_ = MonotonicMs();
+  last_present_ms_ = CoarseMonotonicMs();
   if (TakeResize()) {
     int columns, rows;
     if (TerminalSize(output_fd_, columns, rows)) presenter_->SetTerminalSize(columns, rows);
@@ -101,7 +101,7 @@ void TerminalConsole::SetCursorPosition(Coord position) {
 }
 
 void TerminalConsole::PresentIfDue() {
-  if (MonotonicMs() - last_present_ms_ >= FrameMs) Present();
+  if (CoarseMonotonicMs() - last_present_ms_ >= FrameMs) Present();
 }
 void TerminalConsole::FillAttribute(uint16_t attribute, uint32_t length, Coord start) {
   if (screen_) screen_->FillAttribute(attribute, length, start);

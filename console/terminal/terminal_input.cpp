@@ -17,6 +17,12 @@ int64_t MonotonicMs() {
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+int64_t CoarseMonotonicMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
 bool TerminalInput::Poll(int milliseconds) {
   pollfd ready{fd_, POLLIN, 0};
   return poll(&ready, 1, milliseconds) > 0;

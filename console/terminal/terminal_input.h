@@ -29,7 +29,6 @@ class TerminalInput {
   template <typename Done>
   void WaitUntil(Done done, uint32_t milliseconds);
 
-  bool Open() const { return open_; }
   uint32_t Queued() const { return static_cast<uint32_t>(queue_.size()); }
   // Removes and returns the oldest key record; false when none is queued.
   bool Take(InputRecord& record);
@@ -51,6 +50,8 @@ class TerminalInput {
 };
 
 int64_t MonotonicMs();
+// To a few milliseconds only, and cheaper: for checks made on every write.
+int64_t CoarseMonotonicMs();
 
 template <typename Done>
 void TerminalInput::WaitUntil(Done done, uint32_t milliseconds) {
