@@ -5,9 +5,9 @@
 // walks follow the unwind tables (runtime/posix/: the call-frame
 // information, through a signal frame; runtime/windows/: the platform's
 // unwinder) and find the routine by its address; the frame is what a
-// run-time error carries, kept for walks that follow frame pointers. Every step is
-// checked before it is taken, so a broken stack gives a short list rather
-// than a second fault.
+// run-time error carries, kept for walks that follow frame pointers.
+// Every step is checked before it is taken, so a broken stack gives a
+// short list rather than a second fault.
 #pragma once
 
 #include <cstddef>
