@@ -1,28 +1,29 @@
 // Turns the bytes a terminal sends for keys into key-event records.
 //
 // A pure object: it is fed bytes with the moment each arrived, and told
-// what time it is; it never reads a clock or a descriptor. A lone ESC is
-// told from the start of a sequence by time: held bytes are complete once
-// EscapeWaitMs have passed since the first of them arrived with nothing
-// after it. A sequence split across reads decodes once its last byte
-// arrives; an unknown or overlong one is dropped to its end (or to a
-// pause), never leaked as keys. Terminal replies (cursor position, mode
-// and device reports, keyboard-protocol flags) are consumed and recorded.
+// what time it is; it never reads a clock or a descriptor. This is the
+// framing and the timing: what is a complete sequence, and when a lone ESC
+// is Escape. A lone ESC is told from the start of a sequence by time: held
+// bytes are complete once EscapeWaitMs have passed since the first of them
+// arrived with nothing after it. A sequence split across reads decodes
+// once its last byte arrives; an unknown or overlong one is dropped to its
+// end (or to a pause), never leaked as keys.
 //
-// Understood: the terminal's own key strings (its terminfo entry) first,
-// then xterm's CSI and SS3 keys with modifiers, the keypad in application
-// mode, the Linux console's and rxvt's function and modified keys, old
-// "ESC O <modifier> P" forms, and the kitty keyboard protocol's key events
-// (presses, repeats and releases, modifier keys alone, the keypad).
+// What a complete sequence means is looked up elsewhere: the terminal's own
+// key strings first (terminal_keys.h), then the sequences every terminal
+// sends (builtin_keys.h). The terminal's replies among the keys (cursor
+// position, mode and device reports, keyboard-protocol flags, background
+// colour) are read by terminal_replies.h and recorded here.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "console/key_event.h"
-#include "console/terminal/key_layout.h"
 #include "console/terminal/terminal_keys.h"
+#include "console/terminal/terminal_replies.h"
 
 namespace con {
 
@@ -45,29 +46,27 @@ class KeyDecoder {
   int64_t Deadline() const;
   bool Pending() const { return length_ > 0; }
 
-  // Replies. The cursor position is taken from "CSI row ; col R" unless it
-  // is a modified F3 (row 1, a modifier after it).
+  // The replies read so far.
+  const TerminalReplies& Replies() const { return replies_; }
   bool CursorReported(int& row, int& column) const;
-  // The answer to "CSI ? 2026 $ p": -1 none yet, else the mode's state.
-  int SyncUpdateState() const { return sync_update_state_; }
-  // The answer to "CSI ? u" (the kitty keyboard protocol): -1 none.
-  int KeyboardFlags() const { return keyboard_flags_; }
-  // Whether the primary device attributes came: every terminal answers
-  // them, so they close the replies to the start-up queries.
-  bool DeviceAttributesReported() const { return device_attributes_; }
-  // The answer to "OSC 11 ; ?": the background's lightness, 0 (black) to
-  // 1 (white); -1 none.
-  double BackgroundLightness() const { return background_lightness_; }
+  int SyncUpdateState() const { return replies_.SyncUpdateState; }
+  int KeyboardFlags() const { return replies_.KeyboardFlags; }
+  // Every terminal answers the device-attributes query, so its answer
+  // closes the replies to the start-up queries.
+  bool DeviceAttributesReported() const { return replies_.DeviceAttributes; }
+  double BackgroundLightness() const { return replies_.BackgroundLightness; }
 
  private:
-  struct Parameters;
   void AddHeld(uint8_t byte, std::vector<InputRecord>& keys);
+  void Start(uint8_t byte, std::vector<InputRecord>& keys);
+  void AddToCharacter(uint8_t byte, std::vector<InputRecord>& keys);
+  bool AddToTerminalKey(uint8_t byte, std::vector<InputRecord>& keys);
+  void AddToCommand(uint8_t byte);
+  void AfterEscape(uint8_t byte, std::vector<InputRecord>& keys);
+  void AddToSequence(uint8_t byte, std::vector<InputRecord>& keys);
   void Sequence(std::vector<InputRecord>& keys);
-  void Csi(const Parameters& p, uint8_t final, std::vector<InputRecord>& keys);
-  void Ss3(const Parameters& p, uint8_t final, std::vector<InputRecord>& keys);
-  void KittyKey(const Parameters& p, std::vector<InputRecord>& keys);
-  void OperatingSystemCommand();
   void Emit(KeyEventRecord key, std::vector<InputRecord>& keys);
+  std::string_view Held() const { return {reinterpret_cast<const char*>(bytes_), length_}; }
   void Reset() { length_ = 0; }
 
   static constexpr size_t MaxSequence = 64;
@@ -79,11 +78,7 @@ class KeyDecoder {
   int64_t last_byte_ = 0;
   bool discarding_ = false;  // inside an overlong sequence
   bool alt_prefix_ = false;  // an ESC came before this sequence
-  int cursor_row_ = 0, cursor_column_ = 0;
-  int sync_update_state_ = -1;
-  int keyboard_flags_ = -1;
-  bool device_attributes_ = false;
-  double background_lightness_ = -1;
+  TerminalReplies replies_;
 };
 
 }  // namespace con

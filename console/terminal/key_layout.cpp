@@ -76,9 +76,25 @@ KeyEventRecord KeyOfCharacter(uint8_t c, uint32_t extra) {
   return key;
 }
 
-}  // namespace con
+uint8_t ShiftedCharacter(uint8_t c) {
+  if (c >= 'a' && c <= 'z') return static_cast<uint8_t>(c - 'a' + 'A');
+  if (c >= '0' && c <= '9') return static_cast<uint8_t>(ShiftedDigits[c - '0']);
+  for (auto p : PunctuationKeys)
+    if (p.Plain == static_cast<char>(c)) return static_cast<uint8_t>(p.Shifted);
+  return c;
+}
 
-namespace con {
+uint32_t ModifierState(int number) {
+  if (number < 2) return 0;
+  int bits = number - 1;
+  uint32_t state = 0;
+  if (bits & 1) state |= SHIFT_PRESSED;
+  if (bits & (2 | 32)) state |= LEFT_ALT_PRESSED;
+  if (bits & 4) state |= LEFT_CTRL_PRESSED;
+  if (bits & 64) state |= CAPSLOCK_ON;
+  if (bits & 128) state |= NUMLOCK_ON;
+  return state;
+}
 
 namespace {
 

@@ -44,4 +44,14 @@ constexpr KeyCodes LeftShift{16, 42}, RightShift{16, 54}, Ctrl{17, 29}, Alt{18, 
 // bytes 128..255 included), with `extra` control-key flags added.
 KeyEventRecord KeyOfCharacter(uint8_t character, uint32_t extra = 0);
 
+// What Shift makes of a character's key on a US keyboard ('a' to 'A', '1'
+// to '!'); other characters stay as they are.
+uint8_t ShiftedCharacter(uint8_t character);
+
+// The control-key flags of a modifier number as xterm and the kitty
+// keyboard protocol send it: 1 + (Shift 1, Alt 2, Ctrl 4, Super 8, Hyper
+// 16, Meta 32, Caps Lock 64, Num Lock 128). Meta counts as Alt; Super and
+// Hyper have no flag. Numbers below 2 carry none.
+uint32_t ModifierState(int number);
+
 }  // namespace con

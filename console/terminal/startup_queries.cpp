@@ -2,13 +2,13 @@
 
 namespace con {
 
-TerminalReplies AskTerminal(ByteSink& out, TerminalInput& in) {
+StartupAnswers AskTerminal(ByteSink& out, TerminalInput& in) {
   static constexpr char Queries[] = "\x1b[?2026$p\x1b[6n\x1b[?u\x1b]11;?\x1b\\\x1b[c";
   out.Append(Queries);
   out.Flush();
   KeyDecoder& decoder = in.Decoder();
   in.WaitUntil([&] { return decoder.DeviceAttributesReported(); }, ReplyWaitMs);
-  TerminalReplies replies;
+  StartupAnswers replies;
   replies.CursorKnown = decoder.CursorReported(replies.CursorRow, replies.CursorColumn);
   int sync = decoder.SyncUpdateState();
   replies.SynchronizedUpdate = sync == 1 || sync == 2;

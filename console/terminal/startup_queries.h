@@ -13,7 +13,7 @@
 
 namespace con {
 
-struct TerminalReplies {
+struct StartupAnswers {
   bool SynchronizedUpdate = false;
   bool KeyboardProtocol = false;
   bool LightBackground = false;  // false too when the terminal does not say
@@ -23,6 +23,6 @@ struct TerminalReplies {
 
 constexpr int ReplyWaitMs = 250;
 
-TerminalReplies AskTerminal(ByteSink& out, TerminalInput& in);
+StartupAnswers AskTerminal(ByteSink& out, TerminalInput& in);
 
 }  // namespace con

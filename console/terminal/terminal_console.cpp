@@ -49,7 +49,7 @@ void TerminalConsole::Start() {
   terminal_keys_ = TerminalKeys::Load(name != nullptr ? name : "");
   input_.Decoder().UseTerminalKeys(&terminal_keys_);
 
-  TerminalReplies replies = AskTerminal(sink_, input_);
+  StartupAnswers replies = AskTerminal(sink_, input_);
   {
     TerminalSignalsHeld held;
     // The keypad's keys as keypad keys; with the kitty keyboard protocol,

@@ -49,16 +49,6 @@ constexpr struct {
 } StandardEditing[] = {{"kcuu1", "UP"}, {"kcud1", "DN"}, {"kcub1", "LFT"}, {"kcuf1", "RIT"}, {"khome", "HOM"},
                        {"kend", "END"}, {"kich1", "IC"}, {"kdch1", "DC"},  {"kpp", "PRV"},   {"knp", "NXT"}};
 
-// xterm's modifier number: 1 + (Shift 1, Alt 2, Ctrl 4).
-uint32_t StateOfModifier(int number) {
-  int bits = number - 1;
-  uint32_t state = 0;
-  if (bits & 1) state |= SHIFT_PRESSED;
-  if (bits & 2) state |= LEFT_ALT_PRESSED;
-  if (bits & 4) state |= LEFT_CTRL_PRESSED;
-  return state;
-}
-
 const NamedKey* EditingKey(std::string_view name) {
   for (const NamedKey& key : EditingKeys)
     if (name == key.Name) return &key;
@@ -129,7 +119,7 @@ bool TerminalKeys::KeyOfCapability(std::string_view name, KeyEventRecord& key) {
   }
   const NamedKey* named = EditingKey(base);
   if (named == nullptr) return false;
-  key = KeyWithoutCharacter(named->Codes, (named->Enhanced ? ENHANCED_KEY : 0) | StateOfModifier(modifier));
+  key = KeyWithoutCharacter(named->Codes, (named->Enhanced ? ENHANCED_KEY : 0) | ModifierState(modifier));
   return true;
 }
 
@@ -233,6 +223,14 @@ bool TerminalKeys::Continues(std::string_view bytes) const {
                              [this](std::string_view b, size_t i) { return b < entries_[i].Bytes; });
   return at != by_bytes_.end() && entries_[*at].Bytes.size() > bytes.size() &&
          std::string_view(entries_[*at].Bytes).substr(0, bytes.size()) == bytes;
+}
+
+KeyMatch TerminalKeys::Match(std::string_view bytes, KeyEventRecord& key) const {
+  if (Continues(bytes)) return KeyMatch::Prefix;
+  const KeyEventRecord* found = Find(bytes);
+  if (found == nullptr) return KeyMatch::Nothing;
+  key = *found;
+  return KeyMatch::Key;
 }
 
 }  // namespace con

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console/key_event.h"
+#include "console/terminal/key_match.h"
 
 namespace con {
 
@@ -31,6 +32,9 @@ class TerminalKeys {
   const KeyEventRecord* Find(std::string_view bytes) const;
   // Whether some key's bytes begin with `bytes` and go on after them.
   bool Continues(std::string_view bytes) const;
+  // Prefix when some key goes on after `bytes` (a longer key wins), else
+  // Key (with `key` set) when one is exactly `bytes`, else Nothing.
+  KeyMatch Match(std::string_view bytes, KeyEventRecord& key) const;
 
   // In the entry's order; several capabilities may send the same bytes.
   const std::vector<Entry>& Entries() const { return entries_; }
