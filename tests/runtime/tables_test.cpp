@@ -11,28 +11,48 @@
 namespace rt {
 namespace {
 
-// The rows are the run-time's own; what is checked is what the report
-// relies on: each row is found by its number, the I/O errors report as
-// EInOutError and out of memory as the one pre-made object's class, and
-// every number without a row is "Exception" with at least three digits.
-TEST(Translation, EveryRowIsFoundAndOtherNumbersAreUnknown) {
-  std::set<uint16_t> numbers;
-  for (const RunErrorClass& row : TranslationTable()) {
-    SCOPED_TRACE(row.Number);
-    EXPECT_TRUE(numbers.insert(row.Number).second) << "one row per number";
+// Every row of the translation, written out: the number, the class and
+// the message the report shows, and nothing else has a row.
+TEST(Translation, EveryRowReportsItsClassAndMessage) {
+  struct Row {
+    uint16_t number;
+    const char* class_name;
+    const char* message;
+  } rows[] = {
+      {1, "EOutOfMemory", "Out of memory"},
+      {203, "EOutOfMemory", "Out of memory"},
+      {2, "EInOutError", "File not found"},
+      {3, "EInOutError", "Invalid filename"},
+      {4, "EInOutError", "Too many open files"},
+      {5, "EInOutError", "Access denied"},
+      {6, "EInOutError", "Invalid file handle"},
+      {100, "EInOutError", "Read past end of file"},
+      {101, "EInOutError", "Disk Full"},
+      {102, "EInOutError", "File not assigned"},
+      {103, "EInOutError", "File not open"},
+      {105, "EInOutError", "File not open for output"},
+      {106, "EInOutError", "Invalid input"},
+      {200, "EDivByZero", "Division by zero"},
+      {201, "ERangeError", "Range check error"},
+      {205, "EOverflow", "Floating point overflow"},
+      {206, "EOverflow", "Floating point underflow"},
+      {207, "EInvalidOp", "Invalid floating point operation"},
+      {215, "EIntOverflow", "Arithmetic overflow"},
+      {216, "EAccessViolation", "Access violation"},
+      {217, "EControlC", "Control-C hit"},
+      {218, "EPrivilege", "Privileged instruction"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.number);
     char message[48] = {};
-    RunErrorClass found = ClassOfRunError(row.Number, message);
-    EXPECT_STREQ(found.ClassName, row.ClassName);
-    EXPECT_STREQ(message, row.Message);
-    bool io = (row.Number >= 2 && row.Number <= 6) || (row.Number >= 100 && row.Number <= 106);
-    EXPECT_EQ(std::string(row.ClassName) == "EInOutError", io);
-    if (row.Number == 1 || row.Number == 203) {
-      EXPECT_STREQ(row.ClassName, "EOutOfMemory");
-    }
+    RunErrorClass found = ClassOfRunError(row.number, message);
+    EXPECT_STREQ(found.ClassName, row.class_name);
+    EXPECT_STREQ(message, row.message);
   }
-  EXPECT_EQ(numbers.size(), 22u);
-  EXPECT_EQ(numbers.count(104), 0u) << "104 and 15 have no row";
-  EXPECT_EQ(numbers.count(15), 0u);
+  std::set<uint16_t> expected, table;
+  for (const Row& row : rows) expected.insert(row.number);
+  for (const RunErrorClass& row : TranslationTable()) table.insert(row.Number);
+  EXPECT_EQ(table, expected);
 
   struct Case {
     uint16_t number;
