@@ -47,6 +47,33 @@ TEST(TerminalConsole, DrawsCellsAndColoursAndRestoresTheTerminal) {
   ExpectModesRestored(before, term.Modes());
 }
 
+// The keys come by the terminal's own description: the same bytes are
+// another key on another terminal, and a terminal's own strings are read.
+TEST(TerminalConsole, KeysAreReadByTheTerminalsDescription) {
+  struct Case {
+    const char* terminal;
+    const char* bytes;
+    const char* read;
+  } cases[] = {
+      {"xterm-256color", "\x1b[P", "0 59"},  // F1
+      {"cons25", "\x1b[P", "0 62"},          // F4 on the FreeBSD console
+      {"linux", "\x1b[[A", "0 59"},          // F1 on the Linux console
+      {"rxvt-unicode", "\x1b[7$", "0 71"},   // Shift+Home
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.terminal);
+    PtyTerminal term(40, 12);
+    term.NameTerminal(c.terminal);
+    term.Start(Probe, {"frame"}, ".");
+    ASSERT_TRUE(term.WaitForText("white"));
+    term.Type(c.bytes);
+    term.Type("x");
+    ASSERT_TRUE(term.WaitForText(std::string(c.read) + " 120")) << term.Row(3);
+    term.Type("q");
+    EXPECT_EQ(term.WaitForExit(), 0);
+  }
+}
+
 // A terminal with a light theme says so when asked: the window is then
 // painted in the console's own colours, black behind the text.
 TEST(TerminalConsole, ALightBackgroundGetsTheConsolesBlack) {

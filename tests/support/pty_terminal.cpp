@@ -73,6 +73,9 @@ void PtyTerminal::Start(const std::string& program, const std::vector<std::strin
     close(master_);
     if (slave_ > 2) close(slave_);
     if (chdir(directory.c_str()) != 0) _exit(126);
+    // The entry TERM names, from the system's folders only.
+    setenv("TERM", name_.c_str(), 1);
+    unsetenv("TERMINFO");
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
     argv.push_back(nullptr);

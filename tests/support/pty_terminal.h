@@ -22,6 +22,9 @@ class PtyTerminal {
     Leader,  // the program leads the terminal's session
     Job,     // a shell-like parent leads it and the program runs as its job
   };
+  // The terminal's name the program is given in TERM ("xterm-256color"
+  // unless set), so a test decodes the same way on every machine.
+  void NameTerminal(std::string name) { name_ = std::move(name); }
   // Starts `program` in `directory` with the terminal as its standard
   // input, output and error. As a job, Ctrl+Z can stop it, as in a shell
   // (a session leader's own group is orphaned and ignores it).
@@ -71,6 +74,7 @@ class PtyTerminal {
   std::atomic<pid_t> pid_{-1};  // read by a test's signalling thread
   VirtualScreen screen_;
   std::string received_;
+  std::string name_ = "xterm-256color";
   bool keyboard_protocol_ = false;
   bool light_background_ = false;
 };
