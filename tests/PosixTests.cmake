@@ -11,17 +11,13 @@ target_sources(console_tests PRIVATE console/key_decoder_test.cpp console/termin
 gtest_discover_tests(console_tests)
 gtest_discover_tests(game_tests)
 
-find_library(VTERM_LIBRARY vterm REQUIRED)
-find_path(VTERM_INCLUDE_DIR vterm.h REQUIRED)
-add_library(virtual_screen STATIC support/virtual_screen.cpp)
-target_include_directories(virtual_screen PUBLIC ${VTERM_INCLUDE_DIR})
-target_link_libraries(virtual_screen PUBLIC ${VTERM_LIBRARY} test_support)
-add_library(pty_terminal STATIC support/pty_terminal.cpp)
-target_link_libraries(pty_terminal PUBLIC virtual_screen util)
+if(NOT TARGET vterm)
+  message(FATAL_ERROR "The tests need libvterm: apt-get install libvterm-dev")
+endif()
 
 add_executable(console_probe console/console_probe.cpp)
 target_link_libraries(console_probe console)
-link_like_the_game(console_probe)
+build_for_reports(console_probe)
 
 add_executable(presenter_tests console/presenter_test.cpp)
 target_link_libraries(presenter_tests console virtual_screen GTest::gtest_main)
