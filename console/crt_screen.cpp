@@ -1,5 +1,6 @@
 // The console layer's screen: start-up, the window, the cursor, colours
-// and the write statements, each the console calls the design names.
+// and the write statements, each a fixed sequence of device operations
+// (console_device.h).
 #include "console/crt.h"
 #include "console/crt_device.h"
 

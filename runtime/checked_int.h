@@ -50,7 +50,7 @@ constexpr auto operator<=>(Int32 a, Int32 b) { return a.Value() <=> b.Value(); }
   return r;
 }
 [[gnu::always_inline]] inline Int32 operator-(Int32 a) { return Int32(0) - a; }
-// Truncating, like the language's div; -2147483648 div -1 overflows.
+// Truncating toward zero; -2147483648 / -1 overflows.
 [[gnu::always_inline]] inline Int32 operator/(Int32 a, Int32 b) {
   if (b.Value() == -1) return -a;
   return a.Value() / b.Value();

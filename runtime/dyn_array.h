@@ -1,4 +1,4 @@
-// A dynamic array with the guards of the language's dynamic arrays.
+// A growable array whose every index and resize is guarded.
 //
 // Every index is bounds-checked (201), a negative length is 201 and a heap
 // that cannot grow the array is 203. New elements are zero-filled and

@@ -61,12 +61,12 @@ void FormatUnknown(uint16_t number, char (&message)[48]) {
   message[at] = '\0';
 }
 
-[[noreturn]] void RaiseAt(TException* object, void* address, void* frame) {
+[[noreturn]] void RaiseAt(TException* object, void* address) {
   // A failure while the first one is reported ends the run without a second report.
   if (raised.Object != nullptr) Halt(217);
   raised.Object = object;
   raised.Address = address;
-  raised.FrameCount = WalkCallers(address, frame, raised.Frames, RaiseMaxFrameCount, WalkEnd::AtMainProgram);
+  raised.FrameCount = WalkCallers(address, raised.Frames, RaiseMaxFrameCount, WalkEnd::AtMainProgram);
   // Nothing handles exceptions, so the unhandled path runs at once.
   if (ExceptProc != nullptr) ExceptProc(raised);
   Halt(217);
@@ -101,7 +101,7 @@ RunErrorClass ClassOfRunError(uint16_t number, char (&message)[48]) {
   return {number, "Exception", message};
 }
 
-void RunErrorToExcept(uint16_t number, void* address, void* frame) {
+void RunErrorToExcept(uint16_t number, void* address) {
   TException* object;
   if ((number == 1 || number == 203) && OutOfMemory != nullptr) {
     object = OutOfMemory;
@@ -115,7 +115,7 @@ void RunErrorToExcept(uint16_t number, void* address, void* frame) {
     }
     object = &raised_object;
   }
-  RaiseAt(object, address, frame);
+  RaiseAt(object, address);
 }
 
 void CatchUnhandledException(const RaisedException& exception) {

@@ -46,8 +46,9 @@ std::span<const RunErrorClass> TranslationTable();
 RunErrorClass ClassOfRunError(uint16_t number, char (&message)[48]);
 
 // Fills the exception for run-time error `number` (OutOfMemory for 1 and
-// 203), raises it at `address` with the callers of `frame`. Never returns.
-[[noreturn]] void RunErrorToExcept(uint16_t number, void* address, void* frame);
+// 203), raises it at `address` with the callers of the routine that holds
+// it. Never returns.
+[[noreturn]] void RunErrorToExcept(uint16_t number, void* address);
 
 // The report of an exception nothing handled, then Halt(217).
 [[noreturn]] void CatchUnhandledException(const RaisedException& raised);

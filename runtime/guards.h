@@ -2,8 +2,8 @@
 //
 // A guard is a compare and a branch, inlined into the routine that uses it;
 // only a failure leaves that routine, through one of the cold calls below.
-// Each failure call reports its own return address and its caller's frame,
-// so a fatal report points at the guarded statement itself.
+// Each failure call reports its own return address, so a fatal report
+// points at the guarded statement itself.
 #pragma once
 
 #include <cstdint>
@@ -25,8 +25,8 @@ extern uint16_t InOutRes;
 
 // Called after every file operation and write statement: raises InOutRes
 // as a run-time error (clearing it first). Unlike the other guards it is a
-// real call, as the language's I/O check is: file operations are not hot,
-// and the raise address is then plainly in the routine that called it.
+// real call, not inlined: file operations are not hot, and the raise
+// address is then plainly in the routine that called it.
 [[gnu::noinline]] void IOCheck();
 
 }  // namespace rt

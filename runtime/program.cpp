@@ -35,7 +35,7 @@ std::jmp_buf out_of_before_report;
 volatile sig_atomic_t in_before_report = 0;
 
 // Allocation outside the dynamic arrays ends the same way as theirs.
-void OutOfHeap() { RunError(203, __builtin_return_address(0), CallerFrame()); }
+void OutOfHeap() { RunError(203, __builtin_return_address(0)); }
 
 void StartCoreRunTime() {
   platform::StartCore();
@@ -56,7 +56,7 @@ void StartCoreRunTime() {
     void* address = ErrorAddr;
     ErrorAddr = nullptr;
     InOutRes = 0;  // a pending file result must not silence the report
-    WriteFallbackReport(ErrorCode, address, ErrorFrame);
+    WriteFallbackReport(ErrorCode, address);
   }
   InOutRes = 0;
   FlushStream(StdOut);

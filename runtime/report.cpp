@@ -36,11 +36,11 @@ bool WriteAddressLines(void* const* addresses, size_t count) {
   return true;
 }
 
-void WriteFallbackReport(uint16_t number, void* address, void* frame) {
+void WriteFallbackReport(uint16_t number, void* address) {
   // The walk's length follows the screen: a console keeps only a few lines.
   void* callers[257];
   size_t limit = platform::StdOutIsCharacterDevice() ? 9 : 257;
-  size_t count = WalkCallers(address, frame, callers, limit, WalkEnd::IntoStartupCode);
+  size_t count = WalkCallers(address, callers, limit, WalkEnd::IntoStartupCode);
 
   Put(StdOut, "Runtime error ");
   PutInteger(StdOut, number);

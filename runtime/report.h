@@ -22,6 +22,6 @@ bool WriteAddressLines(void* const* addresses, size_t count);
 
 // "Runtime error N at $A", the address again, the callers into the
 // start-up code, an empty line.
-void WriteFallbackReport(uint16_t number, void* address, void* frame);
+void WriteFallbackReport(uint16_t number, void* address);
 
 }  // namespace rt

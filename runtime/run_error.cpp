@@ -7,13 +7,11 @@ namespace rt {
 ErrorProcType ErrorProc = nullptr;
 uint16_t ErrorCode = 0;
 void* ErrorAddr = nullptr;
-void* ErrorFrame = nullptr;
 
-void RunError(uint16_t number, void* address, void* frame) {
-  if (ErrorProc != nullptr) ErrorProc(number, address, frame);
+void RunError(uint16_t number, void* address) {
+  if (ErrorProc != nullptr) ErrorProc(number, address);
   ErrorCode = number;
   ErrorAddr = address;
-  ErrorFrame = frame;
   // The exit status is the number's low byte, but never 0: an error whose
   // low byte is 0 (256, 512, ...) must not end as a success.
   auto status = static_cast<uint8_t>(number);

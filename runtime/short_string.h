@@ -1,4 +1,4 @@
-// A string of at most 255 8-bit characters, the language's short string.
+// A string of at most 255 8-bit characters, its length in its first byte.
 #pragma once
 
 #include <cstdint>

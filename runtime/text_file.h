@@ -1,4 +1,4 @@
-// Text files for reading, with the language's pending I/O result.
+// Text files for reading, each operation leaving a pending I/O result.
 //
 // No operation raises by itself: each leaves its result in InOutRes for the
 // IOCheck that follows it, and while InOutRes is not 0 every operation does

@@ -1,5 +1,6 @@
-// The console on Windows: every device operation is the one console call
-// the layer's design names, on the standard handles. The console keeps
+// The console on Windows: every device operation is one console call of
+// the same name (SetConsoleCursorPosition, WriteConsoleOutputCharacterA,
+// ...), on the standard handles. The console keeps
 // the cells, the cursor and the key queue; nothing is kept here.
 //
 // Two things Wine's console (an independent implementation of this API)

@@ -1,9 +1,9 @@
-// POSIX errors in the console platform's numbers.
+// POSIX errors as Windows error numbers.
 //
-// The I/O results are written in the numbers of the platform the game was
-// made for, so a POSIX error is first named by that platform's number
-// (ENOENT is 2 "file not found", EACCES is 5 "access denied", ...), then
-// folded by the shared rule.
+// The I/O results are written in Windows error numbers on every platform,
+// so a POSIX error is first named by its Windows number (ENOENT is 2 "file
+// not found", EACCES is 5 "access denied", ...), then folded by the shared
+// rule (io_result.h).
 #pragma once
 
 #include <cstdint>

@@ -41,7 +41,6 @@ void OnFault(int signal_number, siginfo_t* info, void* context) {
   InFaultHandler = 1;
   auto* uc = static_cast<ucontext_t*>(context);
   auto* address = reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RIP]);
-  auto* frame = reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RBP]);
   auto stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
   posix::FaultAddress = reinterpret_cast<uintptr_t>(address);
   posix::FaultStackPointer = stack_pointer;
@@ -51,7 +50,7 @@ void OnFault(int signal_number, siginfo_t* info, void* context) {
     kind = SegmentationKind::PrivilegedInstruction;
   else if (fault_address < stack_pointer + 4096 && fault_address + StackOverflowReach > stack_pointer)
     kind = SegmentationKind::StackExhausted;
-  RunError(RunErrorOfFault(signal_number, info->si_code, kind), address, frame);
+  RunError(RunErrorOfFault(signal_number, info->si_code, kind), address);
 }
 
 }  // namespace

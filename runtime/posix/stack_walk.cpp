@@ -57,7 +57,7 @@ _Unwind_Reason_Code Step(_Unwind_Context* context, void* data) {
 
 }  // namespace
 
-size_t WalkCallers(const void* address, void*, void** addresses, size_t max, WalkEnd end) {
+size_t WalkCallers(const void* address, void** addresses, size_t max, WalkEnd end) {
   if (StartupFrame == nullptr || max == 0) return 0;
   Walk walk{reinterpret_cast<uintptr_t>(address), 0, 0, addresses, max, 0, end};
   // The callers lie between the stack pointer where the routine stopped

@@ -26,8 +26,7 @@ void* report_fiber = nullptr;
 DWORD fault_code = 0;
 
 void WINAPI ReportFault(void*) {
-  RunError(RunErrorOfException(fault_code), reinterpret_cast<void*>(FaultContext.Rip),
-           reinterpret_cast<void*>(FaultContext.Rbp));
+  RunError(RunErrorOfException(fault_code), reinterpret_cast<void*>(FaultContext.Rip));
 }
 
 // The process's handler of last resort: nothing else took the exception.

@@ -1,6 +1,7 @@
-// The run-time's operating-system calls on Windows: the calls the design
-// names, with their own error numbers folded by the I/O-result rule, which
-// is written in these numbers.
+// The run-time's operating-system calls on Windows: CreateFileA,
+// GetFileType, ReadFile, WriteFile, GetTickCount, Sleep, ExitProcess, with
+// their own error numbers folded by the I/O-result rule, which is written
+// in these numbers.
 #include "runtime/platform.h"
 
 #include <windows.h>

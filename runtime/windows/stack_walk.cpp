@@ -58,7 +58,7 @@ bool ContextAt(const void* address, CONTEXT& context) {
 
 }  // namespace
 
-size_t WalkCallers(const void* address, void*, void** addresses, size_t max, WalkEnd end) {
+size_t WalkCallers(const void* address, void** addresses, size_t max, WalkEnd end) {
   CONTEXT context;
   if (!ContextAt(address, context)) return 0;
   auto top = reinterpret_cast<DWORD64>(StartupFrame);

@@ -12,7 +12,6 @@
 #include "runtime/guards.h"
 #include "runtime/program.h"
 #include "runtime/run_error.h"
-#include "runtime/stack_walk.h"
 #include "runtime/text_file.h"
 
 using namespace rt;
@@ -45,7 +44,7 @@ void Nest(int depth) {
 volatile uintptr_t unmapped_address = 16;
 
 // Raised as a guard raises: at the statement that called it.
-[[gnu::noinline]] void RaiseError7() { RunError(7, __builtin_return_address(0), CallerFrame()); }
+[[gnu::noinline]] void RaiseError7() { RunError(7, __builtin_return_address(0)); }
 
 [[gnu::noinline]] void Settle() { depth_sink = depth_sink + 1; }
 
@@ -58,7 +57,7 @@ volatile uintptr_t unmapped_address = 16;
 }
 
 // A fault inside the C library, and a request the heap cannot meet inside
-// the language's allocator: each report names the routine that called in.
+// operator new: each report names the routine that called in.
 volatile size_t impossible_size = size_t{1} << 52;
 [[gnu::noinline]] size_t LibraryFault() {
   size_t length = std::strlen(reinterpret_cast<const char*>(unmapped_address));
@@ -202,7 +201,7 @@ void StartFaultingConsole() { SetBeforeReport(FaultBeforeReport, SafeRestore); }
 void FallbackMain() { Load("no such picture.txt"); }
 
 // An error number whose low byte is 0.
-[[gnu::noinline]] void RaiseError256() { RunError(256, __builtin_return_address(0), CallerFrame()); }
+[[gnu::noinline]] void RaiseError256() { RunError(256, __builtin_return_address(0)); }
 void Fallback256Main() { RaiseError256(); }
 
 }  // namespace
