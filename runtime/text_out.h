@@ -4,7 +4,8 @@
 // (the reports go here), and the console layer's Output, whose flush routine
 // puts the bytes into console cells. A write statement appends its pieces
 // and ends with EndStatement, which hands the buffer over when the stream
-// flushes per statement, then applies the I/O guard.
+// flushes per statement; the statement then calls the I/O guard itself
+// (IOCheck), so a failure is reported in the statement's own routine.
 #pragma once
 
 #include <cstddef>
