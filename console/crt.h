@@ -26,9 +26,6 @@ extern bool SpecialKey;   // a 0 is to be delivered before ScanCode
 extern bool DoingNumChars;
 extern uint8_t DoingNumCode;
 
-// The codes for scan codes 71..83 with Ctrl held.
-inline constexpr uint8_t CtrlKeypadKeys[13] = {119, 141, 132, 142, 115, 143, 116, 78, 117, 145, 118, 146, 147};
-
 // Binds the layer to a device and reads the window bounds and attribute
 // from it; nothing visible changes.
 void CrtStartUp(ConsoleDevice& device);

@@ -8,4 +8,8 @@ namespace con {
 
 extern ConsoleDevice* CrtDevice;
 
+// The keyboard half's state as at start-up: no key waiting, no Alt+keypad
+// number being composed.
+void ResetKeyboard();
+
 }  // namespace con

@@ -12,6 +12,9 @@ uint8_t DoingNumCode;
 
 namespace {
 
+// The codes for scan codes 71..83 with Ctrl held.
+constexpr uint8_t CtrlKeypadKeys[13] = {119, 141, 132, 142, 115, 143, 116, 78, 117, 145, 118, 146, 147};
+
 constexpr uint16_t VK_SHIFT = 16, VK_CONTROL = 17, VK_MENU = 18, VK_CAPITAL = 20, VK_NUMLOCK = 144, VK_SCROLL = 145;
 
 // The keypad's digits by scan code; the grey keys that share those codes
@@ -29,6 +32,13 @@ bool IsKeypadDigit(uint16_t scan_code, uint8_t& digit) {
 }
 
 }  // namespace
+
+void ResetKeyboard() {
+  DoingNumChars = false;
+  DoingNumCode = 0;
+  ScanCode = 0;
+  SpecialKey = false;
+}
 
 uint8_t RemapScanCode(uint8_t scan, uint8_t state) {
   auto in = [scan](int low, int high) { return scan >= low && scan <= high; };

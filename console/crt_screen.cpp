@@ -70,10 +70,7 @@ void CrtStartUp(ConsoleDevice& console) {
   WindMinY = static_cast<uint32_t>(info.srWindow.Top + 1);
   WindMaxX = static_cast<uint32_t>(info.srWindow.Right + 1);
   WindMaxY = static_cast<uint32_t>(info.srWindow.Bottom + 1);
-  DoingNumChars = false;
-  DoingNumCode = 0;
-  ScanCode = 0;
-  SpecialKey = false;
+  ResetKeyboard();
   Output = rt::TextOut{};
   Output.Flush = CrtWrite;
   Output.FlushPerStatement = true;

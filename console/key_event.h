@@ -1,7 +1,38 @@
 // The console's input records, shaped after the platform's key events.
+//
+// The flag and event names are the Windows console's own, and <windows.h>
+// defines them as macros with the same values. So that this header builds
+// whichever comes first, each name's macro is set aside while the constant
+// is declared and put back after (push_macro and pop_macro); code that sees
+// the macro gets the same value.
 #pragma once
 
 #include <cstdint>
+
+#pragma push_macro("RIGHT_ALT_PRESSED")
+#pragma push_macro("LEFT_ALT_PRESSED")
+#pragma push_macro("RIGHT_CTRL_PRESSED")
+#pragma push_macro("LEFT_CTRL_PRESSED")
+#pragma push_macro("SHIFT_PRESSED")
+#pragma push_macro("NUMLOCK_ON")
+#pragma push_macro("SCROLLLOCK_ON")
+#pragma push_macro("CAPSLOCK_ON")
+#pragma push_macro("ENHANCED_KEY")
+#pragma push_macro("KEY_EVENT")
+#pragma push_macro("MOUSE_EVENT")
+#pragma push_macro("WINDOW_BUFFER_SIZE_EVENT")
+#undef RIGHT_ALT_PRESSED
+#undef LEFT_ALT_PRESSED
+#undef RIGHT_CTRL_PRESSED
+#undef LEFT_CTRL_PRESSED
+#undef SHIFT_PRESSED
+#undef NUMLOCK_ON
+#undef SCROLLLOCK_ON
+#undef CAPSLOCK_ON
+#undef ENHANCED_KEY
+#undef KEY_EVENT
+#undef MOUSE_EVENT
+#undef WINDOW_BUFFER_SIZE_EVENT
 
 namespace con {
 
@@ -39,3 +70,16 @@ struct InputRecord {
 };
 
 }  // namespace con
+
+#pragma pop_macro("RIGHT_ALT_PRESSED")
+#pragma pop_macro("LEFT_ALT_PRESSED")
+#pragma pop_macro("RIGHT_CTRL_PRESSED")
+#pragma pop_macro("LEFT_CTRL_PRESSED")
+#pragma pop_macro("SHIFT_PRESSED")
+#pragma pop_macro("NUMLOCK_ON")
+#pragma pop_macro("SCROLLLOCK_ON")
+#pragma pop_macro("CAPSLOCK_ON")
+#pragma pop_macro("ENHANCED_KEY")
+#pragma pop_macro("KEY_EVENT")
+#pragma pop_macro("MOUSE_EVENT")
+#pragma pop_macro("WINDOW_BUFFER_SIZE_EVENT")

@@ -15,6 +15,9 @@ namespace rt::platform {
 using FileHandle = intptr_t;
 
 // Opens `path` for reading only, and not while another program holds it.
+// `path` is a file name of at most 255 characters (a ShortString's). A
+// missing file is 2, a missing folder on its way 3; on POSIX anything but
+// a regular file (a FIFO, a device) is refused as 5, "Access denied".
 uint16_t OpenForReading(const char* path, FileHandle& handle);
 // Up to `size` bytes; `count` is 0 at the end of the file. A pipe whose
 // writer went away reads as the end.

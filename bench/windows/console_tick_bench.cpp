@@ -3,6 +3,8 @@
 // runs it. Prints the process's CPU time and the wall time per tick.
 // (Google Benchmark has no mingw-w64 build to link; this reports the same
 // figures by hand.) Run it in a console: build-win/in_console <this>.
+#include <windows.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,9 +12,6 @@
 #include "console/crt.h"
 #include "console/windows/windows_console.h"
 #include "game/player.h"
-
-// Last: its macros share the names of the console layer's key flags.
-#include <windows.h>
 
 namespace {
 

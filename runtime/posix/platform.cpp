@@ -27,6 +27,7 @@ uint16_t OpenFailure(int errno_value, const char* path) {
   if (slash == nullptr || slash == path) return IoResultOfErrno(ENOENT);
   char folder[ShortString::MaxLength + 1];
   size_t length = static_cast<size_t>(slash - path);
+  if (length >= sizeof folder) return IoResultOfErrno(ENOENT);  // longer than any file name here
   std::memcpy(folder, path, length);
   folder[length] = '\0';
   struct stat info;
