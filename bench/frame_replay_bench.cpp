@@ -22,12 +22,12 @@
 #include <string>
 #include <vector>
 
-#include "bench/game_tick.h"
 #include "console/crt.h"
 #include "console/memory_console.h"
 #include "console/terminal/byte_sink.h"
 #include "console/terminal/presenter.h"
 #include "game/player.h"
+#include "game/tick.h"
 #include "runtime/random.h"
 #include "tests/support/screen_check.h"
 #include "tests/support/virtual_screen.h"
@@ -80,7 +80,8 @@ std::vector<con::MemoryConsole> Record(int width, int height) {
   for (int tick = 0; tick < Ticks; ++tick) {
     con::Delay(60);
     C = KeyAt(tick);
-    GameTick();
+    PlayTick();
+    Lives = 10;  // no run ends
   }
   return std::move(console.frames);
 }

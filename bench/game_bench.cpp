@@ -4,11 +4,11 @@
 #include <unistd.h>
 
 #include "bench/frame_scene.h"
-#include "bench/game_tick.h"
 #include "console/crt.h"
 #include "console/terminal/byte_sink.h"
 #include "console/terminal/presenter.h"
 #include "game/player.h"
+#include "game/tick.h"
 
 namespace {
 
@@ -31,7 +31,8 @@ class CountingTerminal : public con::MemoryConsole {
 // A tick with its delay, where the terminal presents.
 void Tick() {
   con::Delay(60);
-  GameTick();
+  PlayTick();
+  Lives = 10;  // no run ends
 }
 
 void Ticks(benchmark::State& state, bool full_repaint, uint8_t key) {

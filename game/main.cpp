@@ -5,6 +5,7 @@
 #include "console/console_unit.h"
 #include "console/crt.h"
 #include "game/player.h"
+#include "game/tick.h"
 #include "runtime/exceptions.h"
 #include "runtime/program.h"
 
@@ -28,15 +29,7 @@ static void MainProgram() {
     Delay(60);
     // One key per tick; the last one read goes on acting.
     if (KeyPressed()) C = ReadKey();
-    ClrScr();
-    TextColor(4);
-    GotoXY(0, 0);  // outside the window: the counter lands where ClrScr left the cursor
-    Write(Lives);
-    TextColor(15);
-    Player.OnKeyPress(C);
-    Player.Draw(false);
-    ProceedEnemies();
-    DrawEnemies(false);
+    PlayTick();
     if (C == 27) break;
   }
 }

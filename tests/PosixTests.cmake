@@ -1,13 +1,13 @@
 # POSIX: the platform faces of the run-time, the terminal stand-in, and the
 # game and console in a pseudo-terminal read back through libvterm.
-target_sources(runtime_tests PRIVATE runtime/posix/fault_table_test.cpp runtime/posix/text_file_posix_test.cpp
-               runtime/report_test.cpp)
+target_sources(runtime_tests PRIVATE runtime/posix/fault_table_test.cpp runtime/posix/report_test.cpp
+               runtime/posix/text_file_posix_test.cpp)
 target_compile_definitions(runtime_tests PRIVATE FATAL_PROBE="$<TARGET_FILE:fatal_probe>"
                            FATAL_PROBE_SOURCE="${CMAKE_CURRENT_SOURCE_DIR}/runtime/fatal_probe.cpp")
 add_dependencies(runtime_tests fatal_probe)
 gtest_discover_tests(runtime_tests)
 
-target_sources(console_tests PRIVATE console/key_decoder_test.cpp console/terminal_keys_test.cpp)
+target_sources(console_tests PRIVATE console/terminal/key_decoder_test.cpp console/terminal/terminal_keys_test.cpp)
 gtest_discover_tests(console_tests)
 gtest_discover_tests(game_tests)
 
@@ -15,21 +15,21 @@ if(NOT TARGET vterm)
   message(FATAL_ERROR "The tests need libvterm: apt-get install libvterm-dev")
 endif()
 
-add_executable(console_probe console/console_probe.cpp)
+add_executable(console_probe console/terminal/console_probe.cpp)
 target_link_libraries(console_probe console)
 build_for_reports(console_probe)
 
-add_executable(presenter_tests console/presenter_test.cpp)
+add_executable(presenter_tests console/terminal/presenter_test.cpp)
 target_link_libraries(presenter_tests console virtual_screen GTest::gtest_main)
 gtest_discover_tests(presenter_tests)
 
-add_executable(terminal_tests console/terminal_console_test.cpp)
+add_executable(terminal_tests console/terminal/terminal_console_test.cpp)
 target_compile_definitions(terminal_tests PRIVATE CONSOLE_PROBE="$<TARGET_FILE:console_probe>")
 target_link_libraries(terminal_tests pty_terminal GTest::gtest_main)
 add_dependencies(terminal_tests console_probe)
 gtest_discover_tests(terminal_tests)
 
-add_executable(play_tests game/play_test.cpp)
+add_executable(play_tests game/posix/play_test.cpp)
 target_compile_definitions(play_tests PRIVATE GAME_BINARY="$<TARGET_FILE:game>"
                            DATA_DIR="${CMAKE_SOURCE_DIR}/data")
 target_link_libraries(play_tests pty_terminal GTest::gtest_main)

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "bench/game_tick.h"
 #include "console/crt.h"
 #include "console/windows/windows_console.h"
 #include "game/player.h"
+#include "game/tick.h"
 
 namespace {
 
@@ -36,12 +36,19 @@ int main(int argc, char** argv) {
   Player.Y = 20;
   CreateEnemies(10, 70, 40);
   Lives = 10;
-  for (int i = 0; i < 50; ++i) GameTick();  // the squad on the screen
+  // The lives are topped up after every tick, so no run ends.
+  for (int i = 0; i < 50; ++i) {  // the squad on the screen
+    PlayTick();
+    Lives = 10;
+  }
   LARGE_INTEGER frequency, start, end;
   QueryPerformanceFrequency(&frequency);
   double cpu = CpuSeconds();
   QueryPerformanceCounter(&start);
-  for (int i = 0; i < ticks; ++i) GameTick();
+  for (int i = 0; i < ticks; ++i) {
+    PlayTick();
+    Lives = 10;
+  }
   QueryPerformanceCounter(&end);
   cpu = CpuSeconds() - cpu;
   double wall = static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);

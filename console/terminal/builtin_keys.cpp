@@ -27,10 +27,11 @@ struct NumberedKey {
   bool Enhanced;
 };
 constexpr NumberedKey NumberedKeys[] = {
-    {1, Home, true},       {2, Insert, true},     {3, Delete, true},     {4, End, true},        {5, PageUp, true},
-    {6, PageDown, true},   {7, Home, true},       {8, End, true},        {11, {112, 59}, false}, {12, {113, 60}, false},
-    {13, {114, 61}, false}, {14, {115, 62}, false}, {15, {116, 63}, false}, {17, {117, 64}, false}, {18, {118, 65}, false},
-    {19, {119, 66}, false}, {20, {120, 67}, false}, {21, {121, 68}, false}, {23, {122, 87}, false}, {24, {123, 88}, false},
+    {1, Home, true},        {2, Insert, true},      {3, Delete, true},      {4, End, true},
+    {5, PageUp, true},      {6, PageDown, true},    {7, Home, true},        {8, End, true},
+    {11, {112, 59}, false}, {12, {113, 60}, false}, {13, {114, 61}, false}, {14, {115, 62}, false},
+    {15, {116, 63}, false}, {17, {117, 64}, false}, {18, {118, 65}, false}, {19, {119, 66}, false},
+    {20, {120, 67}, false}, {21, {121, 68}, false}, {23, {122, 87}, false}, {24, {123, 88}, false},
 };
 
 // The arrows in the order of the finals 'A'..'D' and rxvt's 'a'..'d'.
@@ -97,10 +98,18 @@ bool NumberedKeyOf(const SequenceParameters& p, uint8_t final, uint32_t state, K
 bool KittyKeyEvent(const SequenceParameters& p, uint8_t, uint32_t, KeyEventRecord& key) { return KittyKey(p, key); }
 
 constexpr Row CsiRows[] = {
-    {'A', 'D', CursorOrFunctionKey}, {'H', 'H', CursorOrFunctionKey}, {'F', 'F', CursorOrFunctionKey},
-    {'P', 'S', CursorOrFunctionKey}, {'E', 'E', KeypadFive},          {'G', 'G', KeypadFive},
-    {'Z', 'Z', BackTab},             {'a', 'd', RxvtShiftArrow},      {'~', '~', NumberedKeyOf},
-    {'^', '^', NumberedKeyOf},       {'$', '$', NumberedKeyOf},       {'@', '@', NumberedKeyOf},
+    {'A', 'D', CursorOrFunctionKey},
+    {'H', 'H', CursorOrFunctionKey},
+    {'F', 'F', CursorOrFunctionKey},
+    {'P', 'S', CursorOrFunctionKey},
+    {'E', 'E', KeypadFive},
+    {'G', 'G', KeypadFive},
+    {'Z', 'Z', BackTab},
+    {'a', 'd', RxvtShiftArrow},
+    {'~', '~', NumberedKeyOf},
+    {'^', '^', NumberedKeyOf},
+    {'$', '$', NumberedKeyOf},
+    {'@', '@', NumberedKeyOf},
     {'u', 'u', KittyKeyEvent},
 };
 

@@ -25,9 +25,7 @@ constexpr SIZE_T ReportStackSize = 256 * 1024;
 void* report_fiber = nullptr;
 DWORD fault_code = 0;
 
-void WINAPI ReportFault(void*) {
-  RunError(RunErrorOfException(fault_code), reinterpret_cast<void*>(FaultContext.Rip));
-}
+void WINAPI ReportFault(void*) { RunError(RunErrorOfException(fault_code), reinterpret_cast<void*>(FaultContext.Rip)); }
 
 // The process's handler of last resort: nothing else took the exception.
 [[noreturn]] void Report(EXCEPTION_POINTERS* exception) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/memory_console.h"
+#include "tests/support/key_records.h"
 
 namespace con {
 namespace {
@@ -153,13 +154,6 @@ TEST_F(CrtTest, WritesRestoreTheOutputCodePage) {
 
 // --- keys -------------------------------------------------------------------
 
-InputRecord Press(uint16_t vk, uint16_t scan, uint8_t ch, uint32_t state = 0) {
-  return InputRecord{KEY_EVENT, KeyEventRecord{true, 1, vk, scan, ch, state}};
-}
-InputRecord Release(uint16_t vk, uint16_t scan = 0, uint32_t state = 0) {
-  return InputRecord{KEY_EVENT, KeyEventRecord{false, 1, vk, scan, 0, state}};
-}
-
 class KeyTest : public CrtTest {
  protected:
   std::vector<int> ReadAll() {
@@ -170,7 +164,7 @@ class KeyTest : public CrtTest {
 };
 
 TEST_F(KeyTest, ArrowKeyIsTwoBytesAndTheSecondIsPending) {
-  screen.QueueInput(Press(38, 72, 0, ENHANCED_KEY));
+  screen.QueueInput(KeyPress(38, 72, 0, ENHANCED_KEY));
   ASSERT_TRUE(KeyPressed());
   EXPECT_EQ(ReadKey(), 0);
   EXPECT_EQ(screen.GetNumberOfInputEvents(), 0u);
@@ -186,27 +180,27 @@ TEST_F(KeyTest, KeysGiveTheirBytes) {
     InputRecord key;
     std::vector<int> bytes;
   } cases[] = {
-      {"Space", Press(32, 57, ' '), {32}},
-      {"Escape", Press(27, 1, 27), {27}},
-      {"Enter", Press(13, 28, 13), {13}},
-      {"keypad Enter", Press(13, 28, 13, ENHANCED_KEY), {0, 28}},
-      {"letter", Press('A', 30, 'a'), {'a'}},
-      {"Shift+Tab", Press(9, 15, 9, shift), {0, 15}},
-      {"F1", Press(112, 59, 0), {0, 59}},
-      {"F12", Press(123, 88, 0), {0, 134}},
-      {"Ctrl+Up", Press(38, 72, 0, ctrl | ENHANCED_KEY), {0, 141}},
-      {"Ctrl+Home", Press(36, 71, 0, ctrl | ENHANCED_KEY), {0, 119}},
-      {"Ctrl+Tab", Press(9, 15, 9, ctrl), {9}},
-      {"Shift+F1", Press(112, 59, 0, shift), {0, 84}},
-      {"Shift+F11", Press(122, 87, 0, shift), {0, 135}},
-      {"left Alt+1", Press('1', 2, '1', alt), {0, 120}},
-      {"Alt+Ctrl+F1", Press(112, 59, 0, alt | ctrl), {0, 104}},
-      {"Alt+letter", Press('X', 45, 'x', alt), {0, 45}},
-      {"Alt+Enter", Press(13, 28, 13, alt), {0, 166}},
-      {"Alt+F12", Press(123, 88, 0, alt), {0, 140}},
-      {"Ctrl+F12", Press(123, 88, 0, ctrl), {0, 138}},
-      {"Alt unlisted stays", Press(46, 83 + 1, 0, alt), {0, 84}},
-      {"Ctrl keypad plus", Press(107, 78, 0, ctrl), {0, 78}},
+      {"Space", KeyPress(32, 57, ' '), {32}},
+      {"Escape", KeyPress(27, 1, 27), {27}},
+      {"Enter", KeyPress(13, 28, 13), {13}},
+      {"keypad Enter", KeyPress(13, 28, 13, ENHANCED_KEY), {0, 28}},
+      {"letter", KeyPress('A', 30, 'a'), {'a'}},
+      {"Shift+Tab", KeyPress(9, 15, 9, shift), {0, 15}},
+      {"F1", KeyPress(112, 59, 0), {0, 59}},
+      {"F12", KeyPress(123, 88, 0), {0, 134}},
+      {"Ctrl+Up", KeyPress(38, 72, 0, ctrl | ENHANCED_KEY), {0, 141}},
+      {"Ctrl+Home", KeyPress(36, 71, 0, ctrl | ENHANCED_KEY), {0, 119}},
+      {"Ctrl+Tab", KeyPress(9, 15, 9, ctrl), {9}},
+      {"Shift+F1", KeyPress(112, 59, 0, shift), {0, 84}},
+      {"Shift+F11", KeyPress(122, 87, 0, shift), {0, 135}},
+      {"left Alt+1", KeyPress('1', 2, '1', alt), {0, 120}},
+      {"Alt+Ctrl+F1", KeyPress(112, 59, 0, alt | ctrl), {0, 104}},
+      {"Alt+letter", KeyPress('X', 45, 'x', alt), {0, 45}},
+      {"Alt+Enter", KeyPress(13, 28, 13, alt), {0, 166}},
+      {"Alt+F12", KeyPress(123, 88, 0, alt), {0, 140}},
+      {"Ctrl+F12", KeyPress(123, 88, 0, ctrl), {0, 138}},
+      {"Alt unlisted stays", KeyPress(46, 83 + 1, 0, alt), {0, 84}},
+      {"Ctrl keypad plus", KeyPress(107, 78, 0, ctrl), {0, 78}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,10 +211,10 @@ TEST_F(KeyTest, KeysGiveTheirBytes) {
 
 TEST_F(KeyTest, ModifiersAloneAndReleasesGiveNothing) {
   for (uint16_t vk : {16, 17, 18, 20, 144, 145}) {
-    screen.QueueInput(Press(vk, 0, 0));
-    screen.QueueInput(Release(vk));
+    screen.QueueInput(KeyPress(vk, 0, 0));
+    screen.QueueInput(KeyRelease(vk, 0));
   }
-  screen.QueueInput(Release('A', 30));
+  screen.QueueInput(KeyRelease('A', 30));
   screen.QueueInput(InputRecord{MOUSE_EVENT, {}});
   EXPECT_FALSE(KeyPressed());
   EXPECT_EQ(screen.GetNumberOfInputEvents(), 0u);
@@ -236,9 +230,9 @@ TEST_F(KeyTest, AltKeypadComposesACode) {
       {{82}, {}},            // 0 alone gives nothing
   };
   for (auto& c : cases) {
-    screen.QueueInput(Press(18, 56, 0, LEFT_ALT_PRESSED));
-    for (uint16_t scan : c.scans) screen.QueueInput(Press(96, scan, 0, LEFT_ALT_PRESSED));
-    screen.QueueInput(Release(18, 56));
+    screen.QueueInput(KeyPress(18, 56, 0, LEFT_ALT_PRESSED));
+    for (uint16_t scan : c.scans) screen.QueueInput(KeyPress(96, scan, 0, LEFT_ALT_PRESSED));
+    screen.QueueInput(KeyRelease(18, 56));
     EXPECT_EQ(ReadAll(), c.bytes);
     DoingNumChars = false;
     DoingNumCode = 0;
@@ -246,8 +240,8 @@ TEST_F(KeyTest, AltKeypadComposesACode) {
 }
 
 TEST_F(KeyTest, OneKeyPerCallLeavesTheRestQueued) {
-  screen.QueueInput(Press('A', 30, 'a'));
-  screen.QueueInput(Press('B', 48, 'b'));
+  screen.QueueInput(KeyPress('A', 30, 'a'));
+  screen.QueueInput(KeyPress('B', 48, 'b'));
   ASSERT_TRUE(KeyPressed());
   EXPECT_EQ(screen.GetNumberOfInputEvents(), 1u);
   EXPECT_EQ(ReadKey(), 'a');
@@ -259,7 +253,7 @@ TEST_F(KeyTest, ReadKeyWaitsForAKey) {
     using MemoryConsole::MemoryConsole;
     void Sleep(uint32_t ms) override {
       MemoryConsole::Sleep(ms);
-      if (SleptMilliseconds() == 5) QueueInput(Press(32, 57, ' '));
+      if (SleptMilliseconds() == 5) QueueInput(KeyPress(32, 57, ' '));
     }
   } late(80, 25);
   CrtStartUp(late);

@@ -9,6 +9,7 @@
 
 #include "console/crt.h"
 #include "console/memory_console.h"
+#include "game/tick.h"
 #include "runtime/random.h"
 #include "tests/support/temp_files.h"
 
@@ -48,6 +49,25 @@ class RulesTest : public ::testing::Test {
   std::optional<WorkingDirectory> in_folder_;
   con::MemoryConsole screen{80, 45, 0x07};
 };
+
+// A tick as the main program runs it: the field cleared, the lives in red
+// at the top left, the ship moved by the last key and drawn, the squad one
+// row down.
+TEST_F(RulesTest, ATickRedrawsTheFieldAfterTheLastKey) {
+  OneEnemy(10, 29);
+  con::GotoXY(5, 5);
+  con::Write("old");
+  C = RIGHT;
+  PlayTick();
+  EXPECT_EQ(screen.Row(0).substr(0, 3), "10 ");
+  EXPECT_EQ(screen.At(0, 0).Attributes, 0x04) << "red";
+  EXPECT_EQ(screen.Row(4).substr(4, 3), "   ") << "cleared";
+  EXPECT_EQ(Player.X.Value(), 41);
+  EXPECT_EQ(screen.Row(20).substr(40, 5), "<#=#>");
+  EXPECT_EQ(screen.At(40, 20).Attributes, 0x0F) << "bright white";
+  EXPECT_EQ(Enemies[0].Y.Value(), 30);
+  EXPECT_EQ(screen.Row(29).substr(9, 7), "\\=====/");
+}
 
 TEST_F(RulesTest, ArrowsMoveAndOtherKeysDoNothing) {
   struct Case {
@@ -186,18 +206,6 @@ TEST_F(RulesTest, FirstPlacementDrawsRowThenColumn) {
     EXPECT_EQ(enemy.MaxY.Value(), 40);
     EXPECT_EQ(enemy.Frames.Length().Value(), 1) << "each enemy owns its own picture";
   }
-}
-
-TEST(Random, IsMersenneTwisterScaledByMultiplication) {
-  std::mt19937 reference;  // the reference seed, 5489
-  reference.discard(9999);
-  EXPECT_EQ(reference(), 4123659995u) << "MT19937's published 10000th output";
-
-  rt::RandSeed = 5489;
-  EXPECT_EQ(rt::Random(1000).Value(), static_cast<int>((uint64_t{3499211612u} * 1000) >> 32));
-  rt::RandSeed = 5490;  // a new seed restarts the sequence at the next draw
-  std::mt19937 reseeded(5490);
-  EXPECT_EQ(rt::Random(30).Value(), static_cast<int>((uint64_t{reseeded()} * 30) >> 32));
 }
 
 }  // namespace

@@ -123,67 +123,140 @@ volatile int32_t step = 40000;
   mover.Trail.SetLength(2);
   mover.Score = 2;
   switch (which) {
-    case 0: mover.X = mover.X + step; break;                        // guard 0
-    case 1: mover.Y = mover.Y + step; break;                        // guard 1
-    case 2: mover.X = mover.X - step; break;                        // guard 2
-    case 3: mover.Y = mover.Y - step; break;                        // guard 3
-    case 4: mover.Colour = mover.Colour + step; break;              // guard 4
-    case 5: mover.Colour = mover.Colour - step; break;              // guard 5
+    case 0: mover.X = mover.X + step; break;                 // guard 0
+    case 1: mover.Y = mover.Y + step; break;                 // guard 1
+    case 2: mover.X = mover.X - step; break;                 // guard 2
+    case 3: mover.Y = mover.Y - step; break;                 // guard 3
+    case 4: mover.Colour = mover.Colour + step; break;       // guard 4
+    case 5: mover.Colour = mover.Colour - step; break;       // guard 5
     case 6: mover.Score = mover.Score * step * step; break;  // guard 6
-    case 7: mover.Trail[step] = 1; break;                           // guard 7
-    case 8: mover.Trail[mover.X + step] = 2; break;                 // guard 8
-    case 9: mover.Trail.SetLength(-step); break;                    // guard 9
+    case 7: mover.Trail[step] = 1; break;                    // guard 7
+    case 8: mover.Trail[mover.X + step] = 2; break;          // guard 8
+    case 9: mover.Trail.SetLength(-step); break;             // guard 9
   }
 }
 
+// The ways to end, by the name the tests give.
+enum class Ending {
+  None,
+  Ok,
+  Halt,
+  Missing1,
+  Missing2,
+  Missing3,
+  Folder,
+  Directory,
+  Deep,
+  Main,
+  Overflow,
+  Index,
+  Error7,
+  Load,
+  Fault,
+  Trap,
+  Broken,
+  Library,
+  New,
+  Privileged,
+  Pending,
+  Divide,
+  Stack,
+  Heap,
+  Guard,
+};
+constexpr struct {
+  const char* Name;
+  Ending Way;
+} Endings[] = {
+    {"ok", Ending::Ok},
+    {"halt", Ending::Halt},
+    {"missing1", Ending::Missing1},
+    {"missing2", Ending::Missing2},
+    {"missing3", Ending::Missing3},
+    {"folder", Ending::Folder},
+    {"directory", Ending::Directory},
+    {"deep", Ending::Deep},
+    {"main", Ending::Main},
+    {"overflow", Ending::Overflow},
+    {"index", Ending::Index},
+    {"error7", Ending::Error7},
+    {"load", Ending::Load},
+    {"fault", Ending::Fault},
+    {"trap", Ending::Trap},
+    {"broken", Ending::Broken},
+    {"library", Ending::Library},
+    {"new", Ending::New},
+    {"privileged", Ending::Privileged},
+    {"pending", Ending::Pending},
+    {"divide", Ending::Divide},
+    {"stack", Ending::Stack},
+    {"heap", Ending::Heap},
+};
+
+Ending EndingOf(const char* name) {
+  if (std::strncmp(name, "guard", 5) == 0) return Ending::Guard;  // "guard0".."guard9"
+  for (const auto& ending : Endings)
+    if (std::strcmp(name, ending.Name) == 0) return ending.Way;
+  return Ending::None;
+}
+
+// Each ending that raises in the main program itself is written out here,
+// so the report lists no caller for it.
 void MainProgram() {
-  if (std::strncmp(mode, "guard", 5) == 0) Guards(mode[5] - '0');
-  if (std::strcmp(mode, "ok") == 0) return;
-  if (std::strcmp(mode, "halt") == 0) Halt(0);
-  if (std::strcmp(mode, "missing2") == 0) Loader("no such picture.txt");
-  if (std::strcmp(mode, "missing3") == 0) OuterLoader("no such picture.txt");
-  if (std::strcmp(mode, "missing1") == 0) Load("no such picture.txt");
-  if (std::strcmp(mode, "folder") == 0) Load("no such folder/picture.txt");
-  if (std::strcmp(mode, "directory") == 0) Load(".");
-  if (std::strcmp(mode, "deep") == 0) Nest(20);
-  if (std::strcmp(mode, "main") == 0) {
-    Int16 x = 32767;
-    x = x + depth_sink + 1;
-  }
-  if (std::strcmp(mode, "overflow") == 0) {
-    Int32 big = 2147483647;
-    big = big + (depth_sink + 1);
-  }
-  if (std::strcmp(mode, "index") == 0) {
-    DynArray<Int16> items;
-    items.SetLength(3);
-    items[3 + depth_sink] = 1;
-  }
-  if (std::strcmp(mode, "error7") == 0) RaiseError7();
-  if (std::strcmp(mode, "load") == 0) Load(picture);
-  if (std::strcmp(mode, "fault") == 0) Fault();
-  if (std::strcmp(mode, "trap") == 0) Trap();
-  if (std::strcmp(mode, "broken") == 0) FaultWithBrokenFrame();
-  if (std::strcmp(mode, "library") == 0) depth_sink = static_cast<int>(LibraryFault());
-  if (std::strcmp(mode, "new") == 0) AllocateTooMuch();
-  if (std::strcmp(mode, "privileged") == 0) Privileged();
-  if (std::strcmp(mode, "pending") == 0) {
-    // A failed open whose result nobody checked, then another failure.
-    TextFile file;
-    Assign(file, "no such picture.txt");
-    Reset(file);
-    Int16 x = 32767;
-    x = x + depth_sink + 1;
-  }
-  if (std::strcmp(mode, "divide") == 0) Divide();
-  if (std::strcmp(mode, "stack") == 0) depth_sink = Recurse(0);
-  if (std::strcmp(mode, "heap") == 0) {
-    // One record more at a time, as the pictures grow, until the heap is gone.
-    struct Block {
-      char Bytes[1 << 16];
-    };
-    DynArray<Block> blocks;
-    for (;;) blocks.SetLength(blocks.Length() * 2 + 1);
+  switch (EndingOf(mode)) {
+    case Ending::None:
+    case Ending::Ok: return;
+    case Ending::Guard: Guards(mode[5] - '0'); break;
+    case Ending::Halt: Halt(0);
+    case Ending::Missing1: Load("no such picture.txt"); break;
+    case Ending::Missing2: Loader("no such picture.txt"); break;
+    case Ending::Missing3: OuterLoader("no such picture.txt"); break;
+    case Ending::Folder: Load("no such folder/picture.txt"); break;
+    case Ending::Directory: Load("."); break;
+    case Ending::Deep: Nest(20); break;
+    case Ending::Main: {
+      Int16 x = 32767;
+      x = x + depth_sink + 1;
+      break;
+    }
+    case Ending::Overflow: {
+      Int32 big = 2147483647;
+      big = big + (depth_sink + 1);
+      break;
+    }
+    case Ending::Index: {
+      DynArray<Int16> items;
+      items.SetLength(3);
+      items[3 + depth_sink] = 1;
+      break;
+    }
+    case Ending::Error7: RaiseError7(); break;
+    case Ending::Load: Load(picture); break;
+    case Ending::Fault: Fault(); break;
+    case Ending::Trap: Trap(); break;
+    case Ending::Broken: FaultWithBrokenFrame(); break;
+    case Ending::Library: depth_sink = static_cast<int>(LibraryFault()); break;
+    case Ending::New: AllocateTooMuch(); break;
+    case Ending::Privileged: Privileged(); break;
+    case Ending::Pending: {
+      // A failed open whose result nobody checked, then another failure.
+      TextFile file;
+      Assign(file, "no such picture.txt");
+      Reset(file);
+      Int16 x = 32767;
+      x = x + depth_sink + 1;
+      break;
+    }
+    case Ending::Divide: Divide(); break;
+    case Ending::Stack: depth_sink = Recurse(0); break;
+    case Ending::Heap: {
+      // One record more at a time, as the pictures grow, until the heap is gone.
+      struct Block {
+        char Bytes[1 << 16];
+      };
+      DynArray<Block> blocks;
+      for (;;) blocks.SetLength(blocks.Length() * 2 + 1);
+    }
   }
 }
 

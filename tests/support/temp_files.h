@@ -5,6 +5,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace test_files {
@@ -21,6 +22,12 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& cont
 }
 
 }  // namespace test_files
+
+// The whole of a file's bytes; empty when it cannot be read.
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+  std::ifstream file(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
 
 // A file holding `content`, removed with the object.
 class TempFile {

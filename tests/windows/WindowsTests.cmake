@@ -4,7 +4,8 @@ set(WINE_RUN ${CMAKE_BINARY_DIR}/wine_run)
 configure_file(windows/in_console.in ${CMAKE_BINARY_DIR}/in_console @ONLY)
 
 # Paths as a Windows program sees them: the host's root is drive Z:.
-target_sources(runtime_tests PRIVATE runtime/windows/fault_table_test.cpp windows/fault_report_test.cpp)
+target_sources(runtime_tests PRIVATE runtime/windows/fault_report_test.cpp runtime/windows/fault_table_test.cpp
+               runtime/windows/text_file_windows_test.cpp)
 target_compile_definitions(runtime_tests PRIVATE FATAL_PROBE="Z:$<TARGET_FILE:fatal_probe>")
 add_dependencies(runtime_tests fatal_probe)
 
@@ -13,7 +14,7 @@ foreach(suite runtime_tests console_tests game_tests)
   gtest_discover_tests(${suite} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
 endforeach()
 
-add_executable(windows_play_tests windows/console_game_test.cpp)
+add_executable(windows_play_tests game/windows/console_game_test.cpp)
 target_compile_definitions(windows_play_tests PRIVATE GAME_BINARY="Z:$<TARGET_FILE:game>"
                            DATA_DIR="Z:${CMAKE_SOURCE_DIR}/data")
 target_link_libraries(windows_play_tests test_support GTest::gtest_main)
@@ -22,4 +23,4 @@ add_test(NAME windows_play_tests COMMAND ${CMAKE_BINARY_DIR}/in_console $<TARGET
 set_tests_properties(windows_play_tests PROPERTIES TIMEOUT 900)
 
 add_test(NAME windows_report_addresses
-         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/windows/report_addresses.sh ${CMAKE_BINARY_DIR}/in_console $<TARGET_FILE:game>)
+         COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/windows/report_addresses.sh ${CMAKE_BINARY_DIR}/in_console $<TARGET_FILE:game>)

@@ -1,13 +1,9 @@
-// The Windows faces of the run-time's tables: faults by exception code,
-// and a file another program holds.
+// The Windows fault table: processor faults by exception code.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include "runtime/guards.h"
-#include "runtime/text_file.h"
 #include "runtime/windows/fault_table.h"
-#include "tests/support/temp_files.h"
 
 namespace rt {
 namespace {
@@ -37,18 +33,6 @@ TEST(Faults, ExceptionCodesMapToRunTimeErrors) {
       {DBG_PRINTEXCEPTION_C, 255},  // not errors
   };
   for (auto c : cases) EXPECT_EQ(RunErrorOfException(c.code), c.error) << std::hex << c.code;
-}
-
-TEST(TextFile, AFileHeldByAnotherProgramIsAccessDenied) {
-  TempFile held("x");
-  HANDLE holder = CreateFileA(held.Path().c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
-  TextFile file;
-  Assign(file, ShortString(held.Path()));
-  Reset(file);
-  EXPECT_EQ(InOutRes, 5) << "a sharing violation (32) is access denied";
-  InOutRes = 0;
-  CloseHandle(holder);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "console/crt.h"
 #include "console/memory_console.h"
+#include "tests/support/key_records.h"
 
 #include <string>
 #include <vector>
@@ -23,13 +24,7 @@ struct Key {
 };
 
 InputRecord Record(uint16_t vk, uint16_t scan, uint8_t character, uint32_t state, bool down = true) {
-  KeyEventRecord key;
-  key.bKeyDown = down;
-  key.wVirtualKeyCode = vk;
-  key.wVirtualScanCode = scan;
-  key.uChar = character;
-  key.dwControlKeyState = state;
-  return InputRecord{KEY_EVENT, key};
+  return down ? KeyPress(vk, scan, character, state) : KeyRelease(vk, scan, character, state);
 }
 
 std::vector<Key> Keys(const std::vector<InputRecord>& records) {

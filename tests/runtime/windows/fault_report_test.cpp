@@ -40,10 +40,7 @@ ProbeRun RunProbe(const std::string& mode) {
   GetExitCodeProcess(process.hProcess, &status);
   CloseHandle(process.hProcess);
   CloseHandle(process.hThread);
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
-  return {status, text.str()};
+  return {status, ReadWholeFile(path)};
 }
 
 TEST(WindowsFatalReport, GuardsAndFaults) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/addr2line.h"
 #include "tests/support/report_pattern.h"
 #include "tests/support/temp_files.h"
 
@@ -61,13 +62,11 @@ ProbeRun RunProbe(const std::string& mode, rlim_t address_space = 0, Output outp
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
   }
-  std::ifstream file(path, std::ios::binary);
-  std::stringstream text;
-  text << file.rdbuf();
+  std::string text = ReadWholeFile(path);
   close(out);
   unlink(path);
-  if (timed_out) return ProbeRun{TimedOut, text.str()};
-  return ProbeRun{WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), text.str()};
+  if (timed_out) return ProbeRun{TimedOut, text};
+  return ProbeRun{WIFEXITED(status) ? WEXITSTATUS(status) : -WTERMSIG(status), text};
 }
 
 bool UnderAddressSanitizer() {
@@ -169,33 +168,13 @@ TEST(FatalReport, BeforeTheExceptionLayerTheFallbackReport) {
   EXPECT_EQ(run.Output.rfind("Runtime error 256 at $", 0), 0u) << run.Output;
 }
 
-// What addr2line says of a code address in the probe: the routine, and the
-// file and line of the outermost routine (an inlined guard lists itself
-// first and its caller's statement last).
-struct Resolved {
-  std::string Routine;
-  std::string Line;  // "file.cpp:42"
-};
-Resolved Resolve(const std::string& hex_address) {
-  unsigned long long address = std::stoull(hex_address, nullptr, 16) - 1;
-  char command[512];
-  std::snprintf(command, sizeof command, "addr2line -f -i -e '%s' %llx", FATAL_PROBE, address);
-  std::string output;
-  FILE* pipe = popen(command, "r");
-  char buffer[512];
-  while (pipe != nullptr && fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  if (pipe != nullptr) pclose(pipe);
-  std::istringstream lines(output);
-  std::string line, routine, last_routine, last_place;
-  for (int i = 0; std::getline(lines, line); ++i) {
-    if (i % 2 == 0)
-      last_routine = line;
-    else
-      last_place = line.substr(line.rfind('/') + 1);
-    if (i == 0) routine = line;
-  }
-  last_place = last_place.substr(0, last_place.find(' '));  // drop "(discriminator N)"
-  return {last_routine, last_place};
+// The routine and statement of the probe that hold a reported address
+// (the return address, so one byte back): the outermost of addr2line's
+// chain, since an inlined guard lists itself first and its caller's
+// statement last.
+CodePlace Resolve(const std::string& hex_address) {
+  std::vector<CodePlace> chain = ResolveAddress(FATAL_PROBE, std::stoull(hex_address, nullptr, 16) - 1);
+  return chain.empty() ? CodePlace{} : chain.back();
 }
 
 std::vector<std::string> AddressesOf(const std::string& report) {

@@ -193,10 +193,8 @@ TEST(WindowsConsole, AMissingPictureIsReportedOnStandardOutput) {
   std::string report_file = folder.Path() + "/report.txt";
   game.Start(folder.Path(), report_file);
   EXPECT_EQ(game.WaitForExit(), 217);
-  std::ifstream file(report_file, std::ios::binary);
-  std::stringstream report;
-  report << file.rdbuf();
-  EXPECT_TRUE(std::regex_match(report.str(), ReportOf("EInOutError : File not found", 2))) << report.str();
+  std::string report = ReadWholeFile(report_file);
+  EXPECT_TRUE(std::regex_match(report, ReportOf("EInOutError : File not found", 2))) << report;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/addr2line.h"
 #include "tests/support/pictures.h"
 #include "tests/support/pty_terminal.h"
 #include "tests/support/report_pattern.h"
@@ -91,21 +92,10 @@ TEST(Play, RedirectedOutputHoldsTheReportAlone) {
   termios before = term.Modes();
   term.Start("/bin/sh", {"-c", "exec " + Game + " > report.txt"}, folder.Path());
   EXPECT_EQ(term.WaitForExit(), 217);
-  std::ifstream file(folder.Path() + "/report.txt", std::ios::binary);
-  std::stringstream report;
-  report << file.rdbuf();
-  EXPECT_TRUE(std::regex_match(report.str(), ReportOf("EInOutError : File not found", 2))) << report.str();
+  std::string report = ReadWholeFile(folder.Path() + "/report.txt");
+  EXPECT_TRUE(std::regex_match(report, ReportOf("EInOutError : File not found", 2))) << report;
   EXPECT_EQ(term.Screen(), std::string(45, '\n')) << "the screen shows nothing of it";
   ExpectModesRestored(before, term.Modes());
-}
-
-std::string Shell(const std::string& command) {
-  std::string output;
-  FILE* pipe = popen(command.c_str(), "r");
-  char buffer[512];
-  while (fgets(buffer, sizeof buffer, pipe) != nullptr) output += buffer;
-  pclose(pipe);
-  return output;
 }
 
 TEST(Play, ReportAddressesNameTheCallChain) {
@@ -121,7 +111,7 @@ TEST(Play, ReportAddressesNameTheCallChain) {
   for (auto& c : cases) {
     TempFolder empty;
     TempFolder& folder = c.folder != nullptr ? *c.folder : empty;
-    std::string output = Shell("cd " + folder.Path() + " && " + Game + " </dev/null; echo status $?");
+    std::string output = CommandOutput("cd " + folder.Path() + " && " + Game + " </dev/null; echo status $?");
     SCOPED_TRACE(output);
     EXPECT_NE(output.find("status 217"), std::string::npos);
     // The raise address, then every caller.
@@ -131,10 +121,9 @@ TEST(Play, ReportAddressesNameTheCallChain) {
       addresses.push_back((*it)[1]);
     ASSERT_EQ(addresses.size(), c.routines.size());
     for (size_t i = 0; i < addresses.size(); ++i) {
-      char before[32];
-      std::snprintf(before, sizeof before, "0x%lx", std::stoul(addresses[i], nullptr, 16) - 1);
-      std::string names = Shell("addr2line -f -e " + Game + " " + before + " | head -n 1");
-      EXPECT_NE(names.find(c.routines[i]), std::string::npos) << i << ": " << names;
+      std::vector<CodePlace> chain = ResolveAddress(Game, std::stoull(addresses[i], nullptr, 16) - 1);
+      ASSERT_FALSE(chain.empty());
+      EXPECT_NE(chain[0].Routine.find(c.routines[i]), std::string::npos) << i << ": " << chain[0].Routine;
     }
   }
 }
