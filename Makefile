@@ -8,7 +8,7 @@ CMAKE_FLAGS ?= -DWARNINGS_AS_ERRORS=ON
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test test-asan fuzz bench build windows test-windows play-windows clean
+.PHONY: play test test-asan fuzz bench build format-check windows test-windows play-windows clean
 
 # The game alone needs only CMake, make and g++; the tests and benchmarks
 # are configured too when their packages are there.
@@ -44,6 +44,12 @@ fuzz:
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure
 	tests/fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# The tree as .clang-format keeps it: fails, showing the difference, on
+# any file clang-format would change.
+format-check:
+	.ci/install-packages format
+	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
 
 bench: build
 	$(BUILD)/bench/console_bench
