@@ -7,7 +7,8 @@ target_compile_definitions(runtime_tests PRIVATE FATAL_PROBE="$<TARGET_FILE:fata
 add_dependencies(runtime_tests fatal_probe)
 gtest_discover_tests(runtime_tests)
 
-target_sources(console_tests PRIVATE console/terminal/key_decoder_test.cpp console/terminal/terminal_keys_test.cpp)
+target_sources(console_tests PRIVATE console/terminal/key_decoder_test.cpp console/terminal/terminal_keys_test.cpp
+               console/terminal/terminal_replies_test.cpp)
 gtest_discover_tests(console_tests)
 gtest_discover_tests(game_tests)
 
