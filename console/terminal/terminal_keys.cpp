@@ -2,14 +2,10 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "console/terminal/key_layout.h"
+#include "console/terminal/terminfo_file.h"
 
 namespace con {
 
@@ -192,24 +188,7 @@ TerminalKeys TerminalKeys::Indexed() {
   return std::move(*this);
 }
 
-TerminalKeys TerminalKeys::Load(std::string_view name) {
-  if (name.empty() || name.find('/') != std::string_view::npos || name.find("..") != std::string_view::npos)
-    return TerminalKeys{};
-  std::vector<std::string> folders;
-  if (const char* own = std::getenv("TERMINFO")) folders.emplace_back(own);
-  if (const char* home = std::getenv("HOME")) folders.push_back(std::string(home) + "/.terminfo");
-  for (const char* folder : {"/etc/terminfo", "/lib/terminfo", "/usr/share/terminfo"}) folders.emplace_back(folder);
-  char hex[3];
-  std::snprintf(hex, sizeof hex, "%02x", static_cast<unsigned char>(name[0]));
-  for (const std::string& folder : folders)
-    for (const std::string& letter : {std::string(1, name[0]), std::string(hex)}) {
-      std::ifstream file(folder + "/" + letter + "/" + std::string(name), std::ios::binary);
-      if (!file) continue;
-      std::string compiled((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-      return Parse(compiled);
-    }
-  return TerminalKeys{};
-}
+TerminalKeys TerminalKeys::Load(std::string_view name) { return Parse(ReadTerminfoEntry(name)); }
 
 const KeyEventRecord* TerminalKeys::Find(std::string_view bytes) const {
   auto at = std::lower_bound(by_bytes_.begin(), by_bytes_.end(), bytes,

@@ -23,7 +23,8 @@ class TerminalKeys {
   };
 
   // The entry `name` names (the terminal's TERM), from the places terminfo
-  // keeps entries; none when there is no such entry.
+  // keeps entries (terminfo_file.h); none when there is no such entry or
+  // it cannot be read.
   static TerminalKeys Load(std::string_view name);
   // From the bytes of a compiled entry; none when they are not one.
   static TerminalKeys Parse(std::string_view compiled);
