@@ -3,6 +3,7 @@
 #include <sys/ioctl.h>
 
 #include <unistd.h>
+#include <algorithm>
 #include <cstdlib>
 
 #include "console/terminal/startup_queries.h"
@@ -13,11 +14,13 @@ namespace con {
 
 namespace {
 
+// The terminal's size, as much of it as the console holds: a larger
+// terminal shows the console in its top-left corner.
 bool TerminalSize(int fd, int& columns, int& rows) {
   winsize size{};
   if (ioctl(fd, TIOCGWINSZ, &size) != 0 || size.ws_col == 0 || size.ws_row == 0) return false;
-  columns = size.ws_col;
-  rows = size.ws_row;
+  columns = std::min<int>(size.ws_col, TerminalConsole::MaxColumns);
+  rows = std::min<int>(size.ws_row, TerminalConsole::MaxRows);
   return true;
 }
 

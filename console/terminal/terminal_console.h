@@ -31,6 +31,10 @@ class TerminalConsole : public ConsoleDevice {
   // What was written is on the terminal within this time of the statement,
   // as the console shows a write when it returns.
   static constexpr int64_t FrameMs = 16;
+  // The largest window the console takes from a terminal (512K cells); a
+  // larger terminal, as the size a terminal reports can be anything up to
+  // 65535 by 65535, keeps the rest of its screen unused.
+  static constexpr int MaxColumns = 1024, MaxRows = 512;
 
   TerminalConsole(int input_fd, int output_fd);
 

@@ -155,6 +155,11 @@ void PtyTerminal::Resize(int columns, int rows) {
   ioctl(master_, TIOCSWINSZ, &size);  // the program is sent SIGWINCH
 }
 
+void PtyTerminal::ClaimSize(int columns, int rows) {
+  winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
+  ioctl(slave_, TIOCSWINSZ, &size);
+}
+
 pid_t PtyTerminal::ForegroundGroup() const { return tcgetpgrp(master_); }
 
 bool PtyTerminal::Stopped() const {

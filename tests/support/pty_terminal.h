@@ -49,6 +49,9 @@ class PtyTerminal {
   void Kill(int signal_number);
   // The terminal changes size, as a window resized by hand.
   void Resize(int columns, int rows);
+  // The terminal claims a size its screen does not have (the emulator
+  // keeps its own), as a hostile or broken terminal may; no signal.
+  void ClaimSize(int columns, int rows);
   // The terminal's foreground process group: the program.
   pid_t ForegroundGroup() const;
   // Whether the program is stopped.

@@ -115,6 +115,22 @@ TEST(TerminalConsole, ScrollsTheWindow) {
   EXPECT_EQ(term.WaitForExit(), 0);
 }
 
+// A terminal that claims the largest size there is (65535 by 65535) gets
+// the largest window the console holds: the probe draws, reads keys and
+// ends as anywhere else.
+TEST(TerminalConsole, AHugeClaimedSizeIsClipped) {
+  PtyTerminal term(40, 12);
+  term.ClaimSize(65535, 65535);
+  termios before = term.Modes();
+  term.Start(Probe, {"frame"}, ".");
+  ASSERT_TRUE(term.WaitForText("white", 10000));
+  term.Type("x");
+  ASSERT_TRUE(term.WaitForText("120", 10000));
+  term.Type("q");
+  EXPECT_EQ(term.WaitForExit(10000), 0);
+  ExpectModesRestored(before, term.Modes());
+}
+
 // Writing past the last row scrolls the whole window, the terminal's older
 // text with it, as on the console: the screen is what a plain terminal
 // shows for the same output.
