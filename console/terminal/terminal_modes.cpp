@@ -99,6 +99,14 @@ void TakeTerminalBack() {
   hold = Taken;
 }
 
+bool TerminalLent() { return hold == Lent; }
+
+bool TerminalInForeground() {
+  if (modes_fd < 0) return true;
+  pid_t foreground = tcgetpgrp(modes_fd);
+  return foreground < 0 || foreground == getpgrp();
+}
+
 void RestoreTerminal() {
   if (hold != Taken && hold != Lent) return;
   // The modes first: they matter most, and they never wait.

@@ -24,6 +24,11 @@ bool SwitchOn(const char* on, const char* off);
 // the terminal was lent, not given back).
 void LendTerminal();
 void TakeTerminalBack();
+bool TerminalLent();
+// Whether the program's process group is the terminal's foreground group,
+// so that the terminal is its to take (true when there is no terminal to
+// ask, or none was taken).
+bool TerminalInForeground();
 
 // For good: the modes as found, the colours reset, a frame left open closed.
 void RestoreTerminal();

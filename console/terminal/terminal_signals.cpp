@@ -1,5 +1,7 @@
 #include "console/terminal/terminal_signals.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <initializer_list>
 
@@ -10,15 +12,26 @@ namespace con {
 
 namespace {
 
-constexpr int EndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGABRT};
+// Every signal whose default action ends the process, but those the
+// run-time takes itself (the processor faults and the output pipe) and
+// those nothing can catch (KILL): the real-time signals are added at
+// start-up, their range being known only then.
+constexpr int NamedEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2, SIGALRM, SIGTERM,
+                                      SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
 
+template <typename Each>
+void ForEachEndingSignal(Each each) {
+  for (int s : NamedEndingSignals) each(s);
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) each(s);
+}
+
 sigset_t TerminalSignals() {
   sigset_t set;
   sigemptyset(&set);
-  for (int s : EndingSignals) sigaddset(&set, s);
+  ForEachEndingSignal([&set](int s) { sigaddset(&set, s); });
   for (int s : {SIGTSTP, SIGCONT, SIGWINCH}) sigaddset(&set, s);
   return set;
 }
@@ -29,20 +42,35 @@ void OnEndingSignal(int signal_number, siginfo_t*, void*) {
   rt::posix::RaiseWithDefaultAction(signal_number);
 }
 
+// Stopped, then continued: the terminal is ours again only in the
+// foreground. Continued while the shell holds the terminal (a continue
+// sent from elsewhere, as `kill -CONT` or `bg` do), the program stops
+// again until it is brought to the foreground.
+void TakeTerminalInTheForeground() {
+  while (!TerminalInForeground()) raise(SIGSTOP);
+  TakeTerminalBack();
+  resumed = 1;
+}
+
+// Runs with every terminal signal blocked, so nothing comes between
+// lending the terminal and taking it back: each stop lends it once, each
+// continue takes it once.
 void OnSuspend(int, siginfo_t*, void*) {
   int saved_errno = errno;
   LendTerminal();
   rt::posix::RaiseWithDefaultAction(SIGTSTP);  // stops here until continued
   // Continued, or never stopped (the system discards a stop that no shell
   // would see): either way the game goes on in raw mode.
-  TakeTerminalBack();
-  resumed = 1;
+  TakeTerminalInTheForeground();
   errno = saved_errno;
 }
 
+// A continue after a stop that was not ours (SIGSTOP).
 void OnContinue(int, siginfo_t*, void*) {
-  TakeTerminalBack();
+  int saved_errno = errno;
+  if (TerminalLent()) TakeTerminalInTheForeground();
   resumed = 1;
+  errno = saved_errno;
 }
 
 void OnResize(int, siginfo_t*, void*) { resized = 1; }
@@ -57,7 +85,9 @@ bool Take(volatile sig_atomic_t& flag) {
 
 void InstallTerminalSignals() {
   sigset_t others = TerminalSignals();
-  for (int s : EndingSignals) rt::posix::HandleSignal(s, OnEndingSignal, 0, rt::posix::OnAlternateStack::No, &others);
+  ForEachEndingSignal([&others](int s) {
+    rt::posix::HandleSignal(s, OnEndingSignal, 0, rt::posix::OnAlternateStack::No, &others);
+  });
   rt::posix::HandleSignal(SIGTSTP, OnSuspend, 0, rt::posix::OnAlternateStack::No, &others);
   rt::posix::HandleSignal(SIGCONT, OnContinue, SA_RESTART, rt::posix::OnAlternateStack::No, &others);
   rt::posix::HandleSignal(SIGWINCH, OnResize, SA_RESTART, rt::posix::OnAlternateStack::No, &others);

@@ -1,8 +1,9 @@
-// The signals that concern the terminal: an ending signal gives the
-// terminal back before the process dies of it, Ctrl+Z lends it back for
-// the stop and takes it again after (also when the system discards the
-// stop, as it does for a program that leads its own session), and a resize
-// is noted for the next frame. While one of these handlers runs, the others
+// The signals that concern the terminal: every signal that would end the
+// process gives the terminal back before the process dies of it (KILL
+// cannot be caught), Ctrl+Z lends it back for the stop and takes it again
+// after, in the foreground only (also when the system discards the stop,
+// as it does for a program that leads its own session), and a resize is
+// noted for the next frame. While one of these handlers runs, the others
 // wait.
 #pragma once
 

@@ -5,46 +5,42 @@ namespace rt::posix {
 namespace {
 
 struct HandledSignal {
-  int Number;
   bool Installed;
   struct sigaction Ours;
   struct sigaction Previous;
 };
 
-// Processor faults, the output pipe, then the terminal's signals.
-HandledSignal table[] = {
-    {SIGTRAP, false, {}, {}}, {SIGSEGV, false, {}, {}},  {SIGBUS, false, {}, {}},  {SIGILL, false, {}, {}},
-    {SIGFPE, false, {}, {}},  {SIGPIPE, false, {}, {}},  {SIGINT, false, {}, {}},  {SIGTERM, false, {}, {}},
-    {SIGHUP, false, {}, {}},  {SIGQUIT, false, {}, {}},  {SIGABRT, false, {}, {}}, {SIGTSTP, false, {}, {}},
-    {SIGCONT, false, {}, {}}, {SIGWINCH, false, {}, {}},
-};
+// One row per signal number.
+HandledSignal table[NSIG] = {};
 
 HandledSignal* Find(int signal_number) {
-  for (HandledSignal& entry : table)
-    if (entry.Number == signal_number) return &entry;
-  return nullptr;
+  if (signal_number <= 0 || signal_number >= NSIG) return nullptr;
+  return &table[signal_number];
 }
 
-// The signals a user or a parent sends; faults and the pipe are ours.
-bool KeepsIgnored(int signal_number) {
+// The run-time's own signals, which it needs whatever it was started
+// with: the processor faults and the output pipe. Every other signal comes
+// from a user or a parent, and one they set to be ignored stays so.
+bool RunTimeNeeds(int signal_number) {
   switch (signal_number) {
-    case SIGINT:
-    case SIGTERM:
-    case SIGHUP:
-    case SIGQUIT:
-    case SIGTSTP: return true;
+    case SIGTRAP:
+    case SIGSEGV:
+    case SIGBUS:
+    case SIGILL:
+    case SIGFPE:
+    case SIGPIPE: return true;
     default: return false;
   }
 }
 
-void Install(HandledSignal& entry, const struct sigaction& action) {
+void Install(int signal_number, HandledSignal& entry, const struct sigaction& action) {
   struct sigaction previous {};
-  sigaction(entry.Number, nullptr, &previous);
+  sigaction(signal_number, nullptr, &previous);
   if (!entry.Installed) entry.Previous = previous;
-  if (entry.Previous.sa_handler == SIG_IGN && KeepsIgnored(entry.Number)) return;
+  if (entry.Previous.sa_handler == SIG_IGN && !RunTimeNeeds(signal_number)) return;
   entry.Ours = action;
   entry.Installed = true;
-  sigaction(entry.Number, &action, nullptr);
+  sigaction(signal_number, &action, nullptr);
 }
 
 }  // namespace
@@ -60,7 +56,7 @@ void HandleSignal(int signal_number, SignalHandler handler, int flags, OnAlterna
     action.sa_mask = *blocked;
   else
     sigemptyset(&action.sa_mask);
-  Install(*entry, action);
+  Install(signal_number, *entry, action);
 }
 
 void IgnoreSignal(int signal_number) {
@@ -69,17 +65,20 @@ void IgnoreSignal(int signal_number) {
   struct sigaction action {};
   action.sa_handler = SIG_IGN;
   sigemptyset(&action.sa_mask);
-  Install(*entry, action);
+  Install(signal_number, *entry, action);
 }
 
 void RaiseWithDefaultAction(int signal_number) {
   signal(signal_number, SIG_DFL);
-  sigset_t only;
+  sigset_t only, previous;
   sigemptyset(&only);
   sigaddset(&only, signal_number);
-  sigprocmask(SIG_UNBLOCK, &only, nullptr);
+  sigprocmask(SIG_UNBLOCK, &only, &previous);
   raise(signal_number);
-  // Still here: the default action was to stop, and we were continued.
+  // Still here: the default action was to stop, and we were continued (or
+  // the system discarded the stop). Blocked again before the handler is
+  // back, so one arriving meanwhile waits for the handler.
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
   HandledSignal* entry = Find(signal_number);
   if (entry != nullptr && entry->Installed) sigaction(signal_number, &entry->Ours, nullptr);
 }

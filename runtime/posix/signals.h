@@ -2,7 +2,8 @@
 //
 // The table keeps the action each handler replaced. A signal the program
 // was started with ignored (SIGHUP under nohup, say) stays ignored: whoever
-// started us asked for that.
+// started us asked for that. Only the run-time's own (the processor faults
+// and the output pipe) are taken whatever they were.
 #pragma once
 
 #include <csignal>
@@ -21,9 +22,11 @@ void HandleSignal(int signal_number, SignalHandler handler, int flags = 0,
 void IgnoreSignal(int signal_number);
 
 // From inside a handler: the signal again with the system's default action
-// (end, or stop), unblocked so that it takes effect at once. Returns only
-// when the default action is to stop and the process was continued; the
-// handler is then installed again.
+// (end, or stop), unblocked for that moment only, so that it takes effect at
+// once while every other signal the handler blocks stays blocked. Returns
+// only when the default action is to stop and the process was continued
+// (or the system discarded the stop); the signal is then blocked as before
+// and the handler installed again.
 void RaiseWithDefaultAction(int signal_number);
 
 }  // namespace rt::posix

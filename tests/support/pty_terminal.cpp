@@ -8,6 +8,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <stdexcept>
 
@@ -45,19 +46,42 @@ PtyTerminal::~PtyTerminal() {
 
 void PtyTerminal::Start(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
                         Session session) {
+  session_ = session;
+  job_pid_ = -1;
   pid_ = fork();
   if (pid_ < 0) throw std::runtime_error("fork");
   if (pid_ == 0) {
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
     if (session == Session::Job) {
-      // Like a shell: the program in a group of its own, in the foreground.
+      // Like a shell: the program in a group of its own, in the foreground;
+      // when it stops, the shell takes the terminal, and SIGUSR1 is `fg`:
+      // the terminal to the program, then a continue.
       pid_t job = fork();
       if (job > 0) {
+        signal(SIGTTOU, SIG_IGN);  // a shell takes its terminal back from the background
+        static volatile sig_atomic_t fg = 0;
+        struct sigaction on_fg {};
+        on_fg.sa_handler = [](int) { fg = 1; };
+        sigaction(SIGUSR1, &on_fg, nullptr);  // no SA_RESTART: the wait returns
         setpgid(job, job);
         tcsetpgrp(slave_, job);
         int status = 0;
-        while (waitpid(job, &status, 0) < 0) {}
+        for (;;) {
+          pid_t got = waitpid(job, &status, WUNTRACED);
+          if (got < 0 && errno == EINTR && fg) {
+            fg = 0;
+            tcsetpgrp(slave_, job);
+            kill(-job, SIGCONT);
+            continue;
+          }
+          if (got < 0) continue;
+          if (WIFSTOPPED(status)) {
+            tcsetpgrp(slave_, getpgrp());
+            continue;
+          }
+          break;
+        }
         if (WIFSIGNALED(status)) {
           signal(WTERMSIG(status), SIG_DFL);
           raise(WTERMSIG(status));
@@ -149,6 +173,27 @@ void PtyTerminal::Kill(int signal_number) {
   if (pid > 0) kill(pid, signal_number);
 }
 
+void PtyTerminal::KillProgram(int signal_number) {
+  pid_t program = ProgramPid();
+  if (program > 0) kill(-program, signal_number);
+}
+
+void PtyTerminal::Foreground() {
+  pid_t pid = pid_;
+  if (pid > 0) kill(pid, SIGUSR1);
+}
+
+pid_t PtyTerminal::ProgramPid() const {
+  if (job_pid_ > 0) return job_pid_;
+  if (session_ == Session::Leader) return pid_;
+  // The shell's one child.
+  std::ifstream children("/proc/" + std::to_string(pid_) + "/task/" + std::to_string(pid_) + "/children");
+  pid_t child = -1;
+  children >> child;
+  job_pid_ = child;
+  return child;
+}
+
 void PtyTerminal::Resize(int columns, int rows) {
   screen_.Resize(columns, rows);
   winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
@@ -163,7 +208,7 @@ void PtyTerminal::ClaimSize(int columns, int rows) {
 pid_t PtyTerminal::ForegroundGroup() const { return tcgetpgrp(master_); }
 
 bool PtyTerminal::Stopped() const {
-  std::ifstream stat("/proc/" + std::to_string(ForegroundGroup()) + "/stat");
+  std::ifstream stat("/proc/" + std::to_string(ProgramPid()) + "/stat");
   std::string pid, name, state;
   stat >> pid >> name >> state;
   return state == "T";

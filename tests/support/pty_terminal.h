@@ -47,6 +47,11 @@ class PtyTerminal {
   enum class Reading { Yes, No };
   int WaitForExit(int milliseconds = 5000, int* signal = nullptr, Reading reading = Reading::Yes);
   void Kill(int signal_number);
+  // Sends a signal to the program's process group (also when it runs as a
+  // job), as `kill -SIG -pgid` from elsewhere would.
+  void KillProgram(int signal_number);
+  // As a shell's `fg`: the terminal to the stopped job, then a continue.
+  void Foreground();
   // The terminal changes size, as a window resized by hand.
   void Resize(int columns, int rows);
   // The terminal claims a size its screen does not have (the emulator
@@ -56,6 +61,8 @@ class PtyTerminal {
   pid_t ForegroundGroup() const;
   // Whether the program is stopped.
   bool Stopped() const;
+  // The program's process (the job when it runs as one); -1 before Start.
+  pid_t ProgramPid() const;
   // Forgets what the emulator shows, as a shell's output would overwrite it.
   void ClearScreen() { screen_.Feed("\x1b[H\x1b[2J"); }
   // Shows bytes on the emulator as if another program had written them.
@@ -78,6 +85,8 @@ class PtyTerminal {
   VirtualScreen screen_;
   std::string received_;
   std::string name_ = "xterm-256color";
+  Session session_ = Session::Leader;
+  mutable pid_t job_pid_ = -1;
   bool keyboard_protocol_ = false;
   bool light_background_ = false;
 };

@@ -164,10 +164,15 @@ TEST(TerminalConsole, AResizedTerminalIsRepaintedWithinItsNewSize) {
   EXPECT_EQ(term.WaitForExit(), 0);
 }
 
+// Every signal that would end the program ends it as that signal does,
+// with the terminal given back first: the modes as found, the keypad and
+// the keyboard protocol's flags switched off.
 TEST(TerminalConsole, EndingSignalsRestoreTheTerminal) {
-  for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT}) {
+  for (int signal_number : {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                            SIGXFSZ, SIGPWR, SIGSTKFLT, SIGIO, SIGSYS, SIGRTMIN, SIGRTMIN + 7, SIGRTMAX}) {
     SCOPED_TRACE(strsignal(signal_number));
     PtyTerminal term(40, 12);
+    term.SpeakKeyboardProtocol();
     termios before = term.Modes();
     term.Start(Probe, {"frame"}, ".");
     ASSERT_TRUE(term.WaitForText("white"));
@@ -176,6 +181,9 @@ TEST(TerminalConsole, EndingSignalsRestoreTheTerminal) {
     EXPECT_EQ(term.WaitForExit(5000, &died_of), -1);
     EXPECT_EQ(died_of, signal_number);
     ExpectModesRestored(before, term.Modes());
+    const std::string& sent = term.Received();
+    EXPECT_GT(sent.rfind("\x1b[<u"), sent.rfind("\x1b[>15u")) << "keyboard protocol popped";
+    EXPECT_GT(sent.rfind("\x1b>"), sent.rfind("\x1b=")) << "keypad mode off";
   }
 }
 
@@ -242,6 +250,55 @@ TEST(TerminalConsole, ContinueSignalsDuringTheExitLeaveTheTerminalAlone) {
   }
 }
 
+size_t Count(const std::string& text, const std::string& what) {
+  size_t count = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++count;
+  return count;
+}
+
+// Continues and stops back to back, as when a continue from elsewhere
+// meets Ctrl+Z, while a shell takes the terminal at every stop: every stop
+// leaves the terminal as it was found, the keyboard protocol popped as
+// often as pushed; a continue in the background takes nothing; `fg` takes
+// it again.
+TEST(TerminalConsole, StopContinueStormsKeepTheTerminalInStep) {
+  PtyTerminal term(40, 12);
+  term.SpeakKeyboardProtocol();
+  termios before = term.Modes();
+  term.Start(Probe, {"frame"}, ".", PtyTerminal::Session::Job);
+  ASSERT_TRUE(term.WaitForText("white"));
+  const std::string push = "\x1b[>15u", pop = "\x1b[<u";
+  int stops = 0;
+  for (int round = 0; round < 8; ++round) {
+    SCOPED_TRACE(round);
+    for (int pair = 0; pair < 20; ++pair) {
+      term.KillProgram(SIGCONT);
+      term.KillProgram(SIGTSTP);
+      usleep(10 * 1000);
+    }
+    term.Drain(300);
+    ASSERT_TRUE(term.Stopped()) << "the last signal was a stop";
+    ++stops;
+    ExpectModesRestored(before, term.Modes());
+    EXPECT_EQ(Count(term.Received(), push), Count(term.Received(), pop)) << "popped at the stop";
+    term.KillProgram(SIGCONT);
+    term.Drain(200);
+    EXPECT_TRUE(term.Stopped()) << "continued in the background: stopped again";
+    ExpectModesRestored(before, term.Modes());
+    term.Foreground();
+    term.Drain(300);
+    ASSERT_FALSE(term.Stopped());
+    EXPECT_EQ(term.Modes().c_lflag & ECHO, 0u) << "raw again";
+    EXPECT_EQ(Count(term.Received(), push), Count(term.Received(), pop) + 1) << "pushed again";
+  }
+  RecordProperty("pushes", static_cast<int>(Count(term.Received(), push)));
+  RecordProperty("pops", static_cast<int>(Count(term.Received(), pop)));
+  term.Type("\x1b[113u");
+  EXPECT_EQ(term.WaitForExit(), 0);
+  EXPECT_EQ(Count(term.Received(), push), Count(term.Received(), pop));
+  ExpectModesRestored(before, term.Modes());
+}
+
 TEST(TerminalConsole, CtrlZSuspendsWithTheTerminalRestoredAndResumesWithARepaint) {
   PtyTerminal term(40, 12);
   termios before = term.Modes();
@@ -252,7 +309,7 @@ TEST(TerminalConsole, CtrlZSuspendsWithTheTerminalRestoredAndResumesWithARepaint
   ExpectModesRestored(before, term.Modes());
 
   term.ClearScreen();
-  kill(-term.ForegroundGroup(), SIGCONT);
+  term.Foreground();
   ASSERT_TRUE(term.WaitForText("white")) << "repainted in full";
   EXPECT_EQ(term.Row(0).substr(0, 4), "red ");
   EXPECT_EQ(term.Modes().c_lflag & ECHO, 0u) << "raw again";
