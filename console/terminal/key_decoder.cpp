@@ -1,5 +1,7 @@
 #include "console/terminal/key_decoder.h"
 
+#include <algorithm>
+
 #include "console/terminal/builtin_keys.h"
 #include "console/terminal/glyphs.h"
 #include "console/terminal/key_layout.h"
@@ -9,7 +11,7 @@ namespace con {
 
 namespace {
 
-constexpr uint8_t ESC = 0x1B, BEL = 0x07;
+constexpr uint8_t ESC = 0x1B, BEL = 0x07, CAN = 0x18, SUB = 0x1A;
 
 size_t Utf8Length(uint8_t lead) {
   if (lead >= 0xC2 && lead <= 0xDF) return 2;
@@ -20,6 +22,16 @@ size_t Utf8Length(uint8_t lead) {
 
 bool IsFinal(uint8_t byte) { return byte >= 0x40 && byte <= 0x7E; }
 
+// The byte after ESC that opens a control string: OSC, DCS, APC, PM, SOS.
+bool OpensString(uint8_t byte) { return byte == ']' || byte == 'P' || byte == '_' || byte == '^' || byte == 'X'; }
+
+bool StartsWith(std::string_view bytes, std::string_view start) { return bytes.substr(0, start.size()) == start; }
+
+// Bytes no key begins with: a private CSI ("ESC [ ?") or an OSC with a body.
+bool OnlyAReply(std::string_view bytes) {
+  return StartsWith(bytes, "\x1b[?") || (bytes.size() >= 3 && StartsWith(bytes, "\x1b]"));
+}
+
 }  // namespace
 
 bool KeyDecoder::CursorReported(int& row, int& column) const {
@@ -29,7 +41,19 @@ bool KeyDecoder::CursorReported(int& row, int& column) const {
   return true;
 }
 
-int64_t KeyDecoder::Deadline() const { return Pending() ? held_since_ + EscapeWaitMs : -1; }
+int64_t KeyDecoder::Deadline() const {
+  if (!Pending()) return -1;
+  if (in_string_) return last_byte_ + StringPauseMs;
+  int64_t due = held_since_ + EscapeWaitMs;
+  // A reply in pieces: each piece may come up to ReplyPauseMs after the last.
+  if (ExpectingAt(last_byte_)) due = std::max(due, std::min(last_byte_ + ReplyPauseMs, replies_due_until_));
+  return due;
+}
+
+void KeyDecoder::ExpectReplies(int64_t now_ms, int64_t window_ms) {
+  replies_.DeviceAttributes = false;
+  replies_due_until_ = now_ms + window_ms;
+}
 
 void KeyDecoder::Emit(KeyEventRecord key, std::vector<InputRecord>& keys) {
   if (alt_prefix_) key.dwControlKeyState |= LEFT_ALT_PRESSED;
@@ -47,14 +71,19 @@ void KeyDecoder::Add(uint8_t byte, int64_t now_ms, std::vector<InputRecord>& key
 
 void KeyDecoder::Advance(int64_t now_ms, std::vector<InputRecord>& keys) {
   if (discarding_ && now_ms - last_byte_ >= EscapeWaitMs) discarding_ = false;
-  if (Pending() && now_ms - held_since_ >= EscapeWaitMs) Timeout(keys);
+  if (Pending() && now_ms >= Deadline()) Timeout(keys);
 }
 
 void KeyDecoder::Timeout(std::vector<InputRecord>& keys) {
-  if (length_ == 1 && bytes_[0] == ESC)
-    Emit(KeyOfCharacter(ESC), keys);
-  else if (length_ == 2 && bytes_[0] == ESC)
-    Emit(KeyOfCharacter(bytes_[1], LEFT_ALT_PRESSED), keys);
+  // An unterminated string is given up, its body unread.
+  if (!in_string_) {
+    if (shadowed_)
+      Emit(shadowed_key_, keys);
+    else if (length_ == 1 && bytes_[0] == ESC)
+      Emit(KeyOfCharacter(ESC), keys);
+    else if (length_ == 2 && bytes_[0] == ESC)
+      Emit(KeyOfCharacter(bytes_[1], LEFT_ALT_PRESSED), keys);
+  }
   Reset();
   alt_prefix_ = false;
   discarding_ = false;
@@ -70,10 +99,14 @@ void KeyDecoder::AddHeld(uint8_t byte, std::vector<InputRecord>& keys) {
   }
   if (length_ == 0) return Start(byte, keys);
   if (bytes_[0] != ESC) return AddToCharacter(byte, keys);
+  if (in_string_) return AddToString(byte, keys);
   // The terminal's own key strings first, whatever follows the ESC.
   if (AddToTerminalKey(byte, keys)) return;
-  if (length_ >= 2 && bytes_[1] == ']') return AddToCommand(byte);
   if (length_ == 1) return AfterEscape(byte, keys);
+  if (OpensString(bytes_[1])) {
+    in_string_ = true;
+    return AddToString(byte, keys);
+  }
   AddToSequence(byte, keys);
 }
 
@@ -105,13 +138,41 @@ void KeyDecoder::AddToCharacter(uint8_t byte, std::vector<InputRecord>& keys) {
   if (character >= 0x80) Emit(KeyOfCharacter(static_cast<uint8_t>(character)), keys);
 }
 
+// Whether held bytes that the terminal's description names a key ("ESC ["
+// or "ESC ]") go on into a reply with `bytes` (one byte more): a private
+// CSI and an OSC always do; a CSI with a number does while replies are due
+// (a cursor position report).
+bool KeyDecoder::ContinuesIntoReply(std::string_view bytes) const {
+  if (OnlyAReply(bytes)) return true;
+  uint8_t next = static_cast<uint8_t>(bytes.back());
+  return bytes[1] == '[' && next >= '0' && next <= '9' && ExpectingAt(last_byte_);
+}
+
 bool KeyDecoder::AddToTerminalKey(uint8_t byte, std::vector<InputRecord>& keys) {
   if (terminal_keys_ == nullptr || length_ >= MaxSequence) return false;
   bytes_[length_] = byte;
+  std::string_view candidate(reinterpret_cast<const char*>(bytes_), length_ + 1);
+  if (shadowed_) {
+    shadowed_ = false;
+    if (ContinuesIntoReply(candidate)) return false;  // the reply's byte: read on as a sequence
+    // It was the key; this byte begins something new.
+    KeyEventRecord key = shadowed_key_;
+    Reset();
+    Emit(key, keys);
+    AddHeld(byte, keys);
+    return true;
+  }
+  if (OnlyAReply(candidate)) return false;
   KeyEventRecord key;
-  switch (terminal_keys_->Match(std::string_view(reinterpret_cast<const char*>(bytes_), length_ + 1), key)) {
+  switch (terminal_keys_->Match(candidate, key)) {
     case KeyMatch::Prefix: ++length_; return true;
     case KeyMatch::Key:
+      if (candidate == "\x1b[" || candidate == "\x1b]") {  // a reply may follow: the key once nothing does
+        ++length_;
+        shadowed_ = true;
+        shadowed_key_ = key;
+        return true;
+      }
       Reset();
       Emit(key, keys);
       return true;
@@ -120,25 +181,40 @@ bool KeyDecoder::AddToTerminalKey(uint8_t byte, std::vector<InputRecord>& keys) 
   return false;
 }
 
-// An operating-system command, "ESC ] ... BEL" or "... ESC \": always a
-// reply, never keys.
-void KeyDecoder::AddToCommand(uint8_t byte) {
-  bool string_terminator = byte == '\\' && bytes_[length_ - 1] == ESC;
-  if (byte == BEL || string_terminator) {
-    std::string_view body = Held().substr(2);
-    if (string_terminator) body.remove_suffix(1);
-    ReadOperatingSystemCommand(body, replies_);
+// Inside a control string: to its terminator, keeping its start in bytes_.
+void KeyDecoder::AddToString(uint8_t byte, std::vector<InputRecord>& keys) {
+  if (string_escape_) {
+    string_escape_ = false;
+    if (byte == '\\') return EndString();
+    // ESC and anything else: the string ends unread, and a sequence begins.
     Reset();
-  } else if (length_ == MaxSequence) {
-    Reset();
-  } else {
-    bytes_[length_++] = byte;
+    AddHeld(ESC, keys);
+    AddHeld(byte, keys);
+    return;
   }
+  if (byte == ESC) {
+    string_escape_ = true;
+  } else if (byte == BEL && bytes_[1] == ']') {
+    EndString();
+  } else if (byte == CAN || byte == SUB) {
+    Reset();  // abandoned
+  } else if (length_ < MaxSequence) {
+    bytes_[length_++] = byte;
+  } else {
+    string_cut_ = true;
+  }
+}
+
+// A whole string: an operating-system command is a reply, read when it
+// was kept whole; the others are dropped.
+void KeyDecoder::EndString() {
+  if (bytes_[1] == ']' && !string_cut_) ReadOperatingSystemCommand(Held().substr(2), replies_);
+  Reset();
 }
 
 // The byte after a lone ESC: a sequence's introducer, or a key with Alt.
 void KeyDecoder::AfterEscape(uint8_t byte, std::vector<InputRecord>& keys) {
-  if (byte == '[' || byte == 'O' || byte == ']') {
+  if (byte == '[' || byte == 'O' || OpensString(byte)) {
     bytes_[length_++] = byte;
   } else if (byte == ESC) {
     // ESC ESC: Alt with what follows (Alt+Escape, or an Alt+arrow).

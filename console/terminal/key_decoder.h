@@ -9,6 +9,16 @@
 // once its last byte arrives; an unknown or overlong one is dropped to its
 // end (or to a pause), never leaked as keys.
 //
+// Control strings (OSC "ESC ]", DCS "ESC P", APC "ESC _", PM "ESC ^", SOS
+// "ESC X") run to their terminator (ST "ESC \\", or BEL for OSC), are
+// abandoned at CAN or SUB, or given up after a pause of StringPauseMs,
+// however long they are: their bodies never become keys, and only a prefix
+// is kept. While the terminal owes replies to queries (ExpectReplies), a
+// sequence that arrives in pieces, with pauses of up to ReplyPauseMs, is
+// still one sequence; a sequence that can only be a reply ("ESC [ ?",
+// "ESC ] ...") is read as one even where the terminal's description has a
+// key with the same first bytes.
+//
 // What a complete sequence means is looked up elsewhere: the terminal's own
 // key strings first (terminal_keys.h), then the sequences every terminal
 // sends (builtin_keys.h). The terminal's replies among the keys (cursor
@@ -30,6 +40,8 @@ namespace con {
 class KeyDecoder {
  public:
   static constexpr int64_t EscapeWaitMs = 50;
+  static constexpr int64_t StringPauseMs = 1000;
+  static constexpr int64_t ReplyPauseMs = 1000;
 
   // The terminal's own key strings; null for none. Not owned.
   void UseTerminalKeys(const TerminalKeys* keys) { terminal_keys_ = keys; }
@@ -41,6 +53,10 @@ class KeyDecoder {
   void Advance(int64_t now_ms, std::vector<InputRecord>& keys);
   // The input ended, or a pause is known: whatever is held is complete.
   void Timeout(std::vector<InputRecord>& keys);
+  // Queries went out at `now_ms`: their replies are due until the device
+  // attributes come (every terminal answers them, last), or for
+  // `window_ms` at the most.
+  void ExpectReplies(int64_t now_ms, int64_t window_ms);
   // When held bytes will be complete if nothing follows, for a wait's
   // limit; -1 when nothing is held.
   int64_t Deadline() const;
@@ -61,13 +77,22 @@ class KeyDecoder {
   void Start(uint8_t byte, std::vector<InputRecord>& keys);
   void AddToCharacter(uint8_t byte, std::vector<InputRecord>& keys);
   bool AddToTerminalKey(uint8_t byte, std::vector<InputRecord>& keys);
-  void AddToCommand(uint8_t byte);
+  void AddToString(uint8_t byte, std::vector<InputRecord>& keys);
+  void EndString();
+  bool ExpectingAt(int64_t ms) const { return !replies_.DeviceAttributes && ms < replies_due_until_; }
+  bool ContinuesIntoReply(std::string_view bytes) const;
   void AfterEscape(uint8_t byte, std::vector<InputRecord>& keys);
   void AddToSequence(uint8_t byte, std::vector<InputRecord>& keys);
   void Sequence(std::vector<InputRecord>& keys);
   void Emit(KeyEventRecord key, std::vector<InputRecord>& keys);
   std::string_view Held() const { return {reinterpret_cast<const char*>(bytes_), length_}; }
-  void Reset() { length_ = 0; }
+  void Reset() {
+    length_ = 0;
+    in_string_ = false;
+    string_escape_ = false;
+    string_cut_ = false;
+    shadowed_ = false;
+  }
 
   static constexpr size_t MaxSequence = 64;
   const TerminalKeys* terminal_keys_ = nullptr;
@@ -78,6 +103,14 @@ class KeyDecoder {
   int64_t last_byte_ = 0;
   bool discarding_ = false;  // inside an overlong sequence
   bool alt_prefix_ = false;  // an ESC came before this sequence
+  bool in_string_ = false;      // inside a control string; bytes_ holds its start
+  bool string_escape_ = false;  // the string's last byte was ESC
+  bool string_cut_ = false;     // the string outgrew bytes_: what it says is not read
+  // "ESC [" or "ESC ]" held that the terminal's description names a key:
+  // the key, unless a reply follows.
+  bool shadowed_ = false;
+  KeyEventRecord shadowed_key_;
+  int64_t replies_due_until_ = 0;
   TerminalReplies replies_;
 };
 

@@ -4,9 +4,10 @@ namespace con {
 
 StartupAnswers AskTerminal(ByteSink& out, TerminalInput& in) {
   static constexpr char Queries[] = "\x1b[?2026$p\x1b[6n\x1b[?u\x1b]11;?\x1b\\\x1b[c";
+  KeyDecoder& decoder = in.Decoder();
+  decoder.ExpectReplies(MonotonicMs(), ReplyWindowMs);
   out.Append(Queries);
   out.Flush();
-  KeyDecoder& decoder = in.Decoder();
   in.WaitUntil([&] { return decoder.DeviceAttributesReported(); }, ReplyWaitMs);
   StartupAnswers replies;
   replies.CursorKnown = decoder.CursorReported(replies.CursorRow, replies.CursorColumn);

@@ -22,6 +22,9 @@ struct StartupAnswers {
 };
 
 constexpr int ReplyWaitMs = 250;
+// Replies that come later, or in pieces (ssh, a busy terminal), are still
+// read as replies for this long after the queries.
+constexpr int ReplyWindowMs = 3000;
 
 StartupAnswers AskTerminal(ByteSink& out, TerminalInput& in);
 

@@ -213,6 +213,113 @@ TEST(KeyDecoder, RepliesAreReadNotTyped) {
   EXPECT_TRUE(decoder.DeviceAttributesReported());
 }
 
+// Bytes at their moments; an empty step is time passing with nothing waiting.
+struct Step {
+  int64_t at;
+  std::string bytes;
+};
+std::vector<Key> Play(KeyDecoder& decoder, const std::vector<Step>& steps) {
+  std::vector<InputRecord> records;
+  for (auto& step : steps) {
+    for (unsigned char b : step.bytes) decoder.Add(b, step.at, records);
+    decoder.Advance(step.at, records);
+  }
+  return Keys(records);
+}
+
+// Control strings run to their end however long they are, and nothing in
+// them is a key; what follows them is.
+TEST(KeyDecoder, ControlStringsNeverBecomeKeys) {
+  const std::vector<Key> k = {{'K', 37, 'k', 0}};
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"a long background reply, padded", {{0, "\x1b]11;rgb:ffff/ffff/ffff" + std::string(80, ' ') + "\x1b\\k"}}, k},
+      {"a long reply whose last byte is ESC, then nothing",
+       {{0, "\x1b]11;rgb:0/0/0" + std::string(70, ' ') + "\x1b"}, {5000, ""}},
+       {}},
+      {"split before its ST", {{0, "\x1b]11;rgb:0/0/0"}, {100, "\x1b"}, {200, "\\k"}}, k},
+      {"DCS", {{0, "\x1bP1$r0;1m\x1b\\k"}}, k},
+      {"APC", {{0, "\x1b_Ga=q,i=1; \x1b\\k"}}, k},
+      {"PM", {{0, "\x1b^ a private message \x1b\\k"}}, k},
+      {"SOS", {{0, "\x1bX start of string \x1b\\k"}}, k},
+      {"OSC ended by BEL", {{0, "\x1b]0;title\x07k"}}, k},
+      {"CAN abandons", {{0, "\x1b]52;c;YWJj\x18k"}}, k},
+      {"SUB abandons", {{0, "\x1bPq#0;2;0;0;0\x1ak"}}, k},
+      {"unterminated and long: given up after a pause",
+       {{0, "\x1b]" + std::string(500, 'a')}, {500, "  "}, {1600, ""}, {1601, "k"}},
+       k},
+      {"a megabyte of body", {{0, "\x1b_" + std::string(1 << 20, ' ') + "\x1b\\k"}}, k},
+      {"ESC inside ends it; a key follows", {{0, "\x1b]abc\x1b[Ak"}}, {{38, 72, 0, Enh}, {'K', 37, 'k', 0}}},
+      {"Alt+] alone", {{0, "\x1b]"}, {60, ""}}, {{221, 27, ']', Alt}}},
+      {"Alt+P alone", {{0, "\x1bP"}, {60, ""}}, {{'P', 25, 'P', Alt | Shift}}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder;
+    EXPECT_EQ(Play(decoder, c.steps), c.keys);
+  }
+}
+
+// While the start-up queries are outstanding, replies that come in pieces
+// with pauses between (ssh, a busy terminal) are still replies.
+TEST(KeyDecoder, RepliesInPiecesWhileQueriesAreOutstanding) {
+  KeyDecoder decoder;
+  decoder.ExpectReplies(0, 3000);
+  std::vector<Key> keys = Play(decoder, {{0, "\x1b[?2026;2"},
+                                         {100, "$y"},
+                                         {200, "\x1b"},
+                                         {300, "[12;4"},
+                                         {400, "0R"},
+                                         {500, "\x1b]11;rgb:ffff/ff"},
+                                         {600, "ff/ffff"},
+                                         {700, "\x1b"},
+                                         {800, "\\"},
+                                         {900, "\x1b[?62"},
+                                         {1000, ";22c"},
+                                         {1100, " "}});
+  EXPECT_EQ(keys, (std::vector<Key>{{32, 57, ' ', 0}}));
+  int row, column;
+  ASSERT_TRUE(decoder.CursorReported(row, column));
+  EXPECT_EQ(row, 12);
+  EXPECT_EQ(column, 40);
+  EXPECT_EQ(decoder.SyncUpdateState(), 2);
+  EXPECT_NEAR(decoder.BackgroundLightness(), 1.0, 0.01);
+  EXPECT_TRUE(decoder.DeviceAttributesReported());
+  // The device attributes close the replies: Escape is on time again.
+  EXPECT_EQ(Play(decoder, {{1200, "\x1b"}, {1250, ""}}), (std::vector<Key>{{27, 1, 27, 0}}));
+}
+
+// Terminals whose description names keys with a reply's first bytes (the
+// c100's Shift+Down is "ESC [", the vi50's F6 "ESC ]"): the replies are
+// still replies, and the keys still arrive when nothing follows them.
+TEST(KeyDecoder, RepliesWinOverKeysOfTheSameShape) {
+  struct Case {
+    const char* terminal;
+    std::vector<Step> steps;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"c100", {{0, "\x1b[?2026;1$y\x1b[3;7R\x1b[?1;2c"}}, {}},
+      {"c100", {{5000, "\x1b["}, {5060, ""}}, {{40, 80, 0, Shift | Enh}}},
+      {"c100", {{5000, "\x1b[x"}}, {{40, 80, 0, Shift | Enh}, {'X', 45, 'x', 0}}},
+      {"ex155", {{0, "\x1b[?62;22c"}}, {}},
+      {"ex155", {{5000, "\x1b["}, {5060, ""}}, {{9, 15, 9, Shift}}},
+      {"vi50", {{0, "\x1b]11;rgb:0/0/0\x07\x1b[?62c"}}, {}},
+      {"vi50", {{5000, "\x1b]"}, {5060, ""}}, {{117, 64, 0, 0}}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::string(c.terminal) + " at " + std::to_string(c.steps[0].at));
+    TerminalKeys keys = TerminalKeys::Load(c.terminal);
+    ASSERT_FALSE(keys.Entries().empty()) << "install ncurses-term";
+    KeyDecoder decoder;
+    decoder.UseTerminalKeys(&keys);
+    decoder.ExpectReplies(0, 3000);
+    EXPECT_EQ(Play(decoder, c.steps), c.keys);
+  }
+}
+
 // The kitty keyboard protocol: every key an event, as the console makes it.
 TEST(KeyDecoder, KittyKeyEvents) {
   struct Case {
