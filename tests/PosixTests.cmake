@@ -8,7 +8,8 @@ add_dependencies(runtime_tests fatal_probe)
 gtest_discover_tests(runtime_tests)
 
 target_sources(console_tests PRIVATE console/terminal/key_decoder_test.cpp console/terminal/terminal_keys_test.cpp
-               console/terminal/terminal_replies_test.cpp console/terminal/terminfo_file_test.cpp)
+               console/terminal/terminal_replies_test.cpp console/terminal/terminfo_file_test.cpp
+               console/terminal/key_buffer_test.cpp)
 gtest_discover_tests(console_tests)
 gtest_discover_tests(game_tests)
 

@@ -28,9 +28,15 @@ bool TerminalInput::Poll(int milliseconds) {
   return poll(&ready, 1, milliseconds) > 0;
 }
 
+void TerminalInput::Keep() {
+  for (const InputRecord& record : decoded_) buffer_.Put(record);
+  decoded_.clear();
+}
+
 void TerminalInput::ReadWaiting() {
   char bytes[256];
-  while (open_ && Poll(0)) {
+  size_t read_so_far = 0;
+  while (open_ && read_so_far < MaxReadBytes && Poll(0)) {
     ssize_t n = read(fd_, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
@@ -39,13 +45,14 @@ void TerminalInput::ReadWaiting() {
       decoder_.Timeout(decoded_);
       break;
     }
+    read_so_far += static_cast<size_t>(n);
     int64_t now = MonotonicMs();
     for (ssize_t i = 0; i < n; ++i) decoder_.Add(static_cast<uint8_t>(bytes[i]), now, decoded_);
+    Keep();
   }
-  // Nothing is waiting now: held bytes may be complete.
+  // Held bytes may be complete now.
   decoder_.Advance(MonotonicMs(), decoded_);
-  queue_.insert(queue_.end(), decoded_.begin(), decoded_.end());
-  decoded_.clear();
+  Keep();
 }
 
 void TerminalInput::WaitForBytes(int64_t milliseconds) {
@@ -68,11 +75,6 @@ void TerminalInput::WaitFor(uint32_t milliseconds) {
   }
 }
 
-bool TerminalInput::Take(InputRecord& record) {
-  if (queue_.empty()) return false;
-  record = queue_.front();
-  queue_.pop_front();
-  return true;
-}
+bool TerminalInput::Take(InputRecord& record) { return buffer_.Take(record); }
 
 }  // namespace con

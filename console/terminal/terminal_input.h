@@ -1,6 +1,8 @@
 // The terminal's input side: bytes read as they arrive, decoded into key
-// records and queued until the console layer takes them. The one place
-// that reads the terminal.
+// records and kept in the keyboard buffer (key_buffer.h) until the console
+// layer takes them. The one place that reads the terminal. A flood is
+// read and decoded as fast as it comes, a bounded amount at a time, its
+// keys dropped once the buffer is full: memory never grows with input.
 //
 // Every byte already waiting is read before held bytes count as complete,
 // and a lone ESC waits from when it arrived, so a sequence split across
@@ -8,10 +10,10 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "console/key_event.h"
+#include "console/terminal/key_buffer.h"
 #include "console/terminal/key_decoder.h"
 
 namespace con {
@@ -20,7 +22,7 @@ class TerminalInput {
  public:
   explicit TerminalInput(int fd) : fd_(fd) {}
 
-  // Reads every byte already waiting; never blocks.
+  // Reads the bytes already waiting, up to MaxReadBytes; never blocks.
   void ReadWaiting();
   // Reads bytes as they arrive until `milliseconds` have passed.
   void WaitFor(uint32_t milliseconds);
@@ -29,7 +31,9 @@ class TerminalInput {
   template <typename Done>
   void WaitUntil(Done done, uint32_t milliseconds);
 
-  uint32_t Queued() const { return static_cast<uint32_t>(queue_.size()); }
+  static constexpr size_t MaxReadBytes = 4096;
+
+  uint32_t Queued() const { return static_cast<uint32_t>(buffer_.Count()); }
   // Removes and returns the oldest key record; false when none is queued.
   bool Take(InputRecord& record);
   KeyDecoder& Decoder() { return decoder_; }
@@ -37,6 +41,8 @@ class TerminalInput {
  private:
   // Waits up to `milliseconds` for bytes; true when some are waiting.
   bool Poll(int milliseconds);
+  // The keys the decoder completed, into the buffer.
+  void Keep();
 
   // Waits until bytes come or `milliseconds` pass, but no longer than
   // until held bytes are due.
@@ -45,8 +51,8 @@ class TerminalInput {
   int fd_;
   bool open_ = true;
   KeyDecoder decoder_;
-  std::vector<InputRecord> decoded_;
-  std::deque<InputRecord> queue_;
+  std::vector<InputRecord> decoded_;  // at most the keys of one read
+  KeyBuffer buffer_;
 };
 
 int64_t MonotonicMs();

@@ -109,8 +109,12 @@ void PtyTerminal::Start(const std::string& program, const std::vector<std::strin
 }
 
 void PtyTerminal::Type(std::string_view bytes) {
-  ssize_t ignored = write(master_, bytes.data(), bytes.size());
-  (void)ignored;
+  while (!bytes.empty()) {
+    ssize_t n = write(master_, bytes.data(), bytes.size());
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    bytes.remove_prefix(static_cast<size_t>(n));
+  }
 }
 
 bool PtyTerminal::Pump(int milliseconds) {

@@ -6,12 +6,15 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 
 #include "tests/support/addr2line.h"
 #include "tests/support/pictures.h"
@@ -55,6 +58,87 @@ TEST(Play, TheFieldAtStartAndTheKeys) {
   term.Type("\x1b");
   EXPECT_EQ(term.WaitForExit(), 0);
   ExpectModesRestored(before, term.Modes());
+}
+
+// The most memory the process has held, in KiB (VmHWM).
+long PeakKiB(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+long long MsSince(std::chrono::steady_clock::time_point start) {
+  return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Escape, and how long the game takes to end after it.
+long long EscapeToExit(PtyTerminal& term, int& status) {
+  auto start = std::chrono::steady_clock::now();
+  term.Type("\x1b");
+  status = term.WaitForExit(10000);
+  return MsSince(start);
+}
+
+// 12 MB of one letter, or of one endless control string, as fast as the
+// terminal takes it: the game's memory stays small, and Escape after it
+// (after the pause that gives the string up) ends the game at once.
+TEST(Play, AFloodIsBounded) {
+  struct Case {
+    const char* name;
+    std::string start;  // what the flood begins with
+    char body;
+    int pause_ms;  // before Escape
+  } cases[] = {{"one letter", "", 'a', 0}, {"an endless string", "\x1b]", ' ', 1100}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempFolder folder;
+    CopyPictures(Data, folder);
+    PtyTerminal term(80, 45);
+    termios before = term.Modes();
+    term.Start(Game, {}, folder.Path());
+    ASSERT_TRUE(term.WaitForText("10"));
+    long start_kib = PeakKiB(term.ProgramPid());
+    std::atomic<bool> flooding{true};
+    std::thread flood([&] {
+      term.Type(c.start);
+      const std::string chunk(4096, c.body);
+      for (int i = 0; i < 3000; ++i) term.Type(chunk);
+      flooding = false;
+    });
+    while (flooding) term.Drain(20);
+    flood.join();
+    term.Drain(c.pause_ms);
+    long peak_kib = PeakKiB(term.ProgramPid());
+    int status = -1;
+    long long ms = EscapeToExit(term, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_LT(ms, 1500) << "Escape waits behind at most half a buffer of letters";
+    EXPECT_LT(peak_kib - start_kib, 4 * 1024) << "KiB grown under the flood";
+    RecordProperty(std::string(c.name) + ": peak_kib", static_cast<int>(peak_kib));
+    RecordProperty(std::string(c.name) + ": escape_to_exit_ms", static_cast<int>(ms));
+    ExpectModesRestored(before, term.Modes());
+  }
+}
+
+// An arrow held for 3 s, repeating 25 times a second: the keys it leaves
+// behind are bounded, so Escape typed as it is let go acts within ~2 s.
+TEST(Play, AHeldKeyDoesNotPileUp) {
+  TempFolder folder;
+  CopyPictures(Data, folder);
+  PtyTerminal term(80, 45);
+  term.Start(Game, {}, folder.Path());
+  ASSERT_TRUE(term.WaitForText("10"));
+  for (int i = 0; i < 75; ++i) {
+    term.Type("\x1b[C");
+    term.Drain(40);
+  }
+  int status = -1;
+  long long ms = EscapeToExit(term, status);
+  EXPECT_EQ(status, 0);
+  EXPECT_LT(ms, 2200);
+  RecordProperty("escape_to_exit_ms", static_cast<int>(ms));
 }
 
 TEST(Play, LivesRunOutIntoGameOver) {
