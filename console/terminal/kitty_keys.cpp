@@ -87,7 +87,8 @@ bool TextKey(int code, int shifted, uint32_t state, KeyEventRecord& key) {
     character = shift ? std::tolower(character) : std::toupper(character);
   int byte = character < 128 ? character : ByteOfCodePoint(static_cast<uint32_t>(character));
   if (byte < 0) return false;
-  if (ctrl && std::isalpha(byte)) byte = std::toupper(byte) & 0x1F;
+  // Ctrl makes letters and [ \ ] control characters, as on the console.
+  if (ctrl && (std::isalpha(byte) || byte == '[' || byte == '\\' || byte == ']')) byte = std::toupper(byte) & 0x1F;
   key = KeyOfCharacter(static_cast<uint8_t>(byte), state);
   return true;
 }

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 
+#include "console/terminal/terminal_modes.h"
 #include "runtime/platform.h"
 
 namespace con {
@@ -28,8 +30,19 @@ bool TerminalInput::Poll(int milliseconds) {
   return poll(&ready, 1, milliseconds) > 0;
 }
 
+// Keys the terminal driver would have turned into signals (Ctrl+C, Ctrl+\,
+// Ctrl+Z, when they come as key events) do what it would have done: the
+// signal to the program's process group; their presses and releases are
+// no keys.
 void TerminalInput::Keep() {
-  for (const InputRecord& record : decoded_) buffer_.Put(record);
+  for (const InputRecord& record : decoded_) {
+    int signal_number = SignalOfCharacter(record.KeyEvent.uChar);
+    if (signal_number == 0) {
+      buffer_.Put(record);
+    } else if (record.KeyEvent.bKeyDown) {
+      kill(0, signal_number);
+    }
+  }
   decoded_.clear();
 }
 

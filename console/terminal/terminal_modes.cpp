@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 
 namespace con {
@@ -105,6 +106,18 @@ bool TerminalInForeground() {
   if (modes_fd < 0) return true;
   pid_t foreground = tcgetpgrp(modes_fd);
   return foreground < 0 || foreground == getpgrp();
+}
+
+int SignalOfCharacter(uint8_t character) {
+  if (hold == NotTaken || !(saved_modes.c_lflag & ISIG)) return 0;
+  static constexpr struct {
+    int Index, Signal;
+  } Keys[] = {{VINTR, SIGINT}, {VQUIT, SIGQUIT}, {VSUSP, SIGTSTP}};
+  for (auto key : Keys) {
+    cc_t set = saved_modes.c_cc[key.Index];
+    if (set != _POSIX_VDISABLE && set == character) return key.Signal;
+  }
+  return 0;
 }
 
 void RestoreTerminal() {

@@ -8,6 +8,8 @@
 // terminal does not take them within a short while.
 #pragma once
 
+#include <cstdint>
+
 namespace con {
 
 // Saves the modes of `tty_fd` and enters raw input: no echo, no line
@@ -32,5 +34,12 @@ bool TerminalInForeground();
 
 // For good: the modes as found, the colours reset, a frame left open closed.
 void RestoreTerminal();
+
+// The signal the terminal driver sends for `character` typed, by the modes
+// as found: SIGINT for their interrupt character (Ctrl+C), SIGQUIT for
+// quit (Ctrl+\), SIGTSTP for suspend (Ctrl+Z), when they had signals on;
+// 0 for any other. A terminal that sends these keys as key events (the
+// kitty keyboard protocol) leaves the driver nothing to act on.
+int SignalOfCharacter(uint8_t character);
 
 }  // namespace con

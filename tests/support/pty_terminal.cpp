@@ -184,7 +184,10 @@ void PtyTerminal::KillProgram(int signal_number) {
 
 void PtyTerminal::Foreground() {
   pid_t pid = pid_;
-  if (pid > 0) kill(pid, SIGUSR1);
+  if (pid <= 0) return;
+  // As a person would: once the shell has taken the terminal at the stop.
+  for (long long deadline = NowMs() + 2000; ForegroundGroup() != pid && NowMs() < deadline;) usleep(1000);
+  kill(pid, SIGUSR1);
 }
 
 pid_t PtyTerminal::ProgramPid() const {

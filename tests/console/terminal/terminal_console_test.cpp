@@ -318,6 +318,44 @@ TEST(TerminalConsole, CtrlZSuspendsWithTheTerminalRestoredAndResumesWithARepaint
   ExpectModesRestored(before, term.Modes());
 }
 
+// The keys the terminal driver turns into signals (Ctrl+C, Ctrl+\, Ctrl+Z)
+// do the same under the kitty keyboard protocol, where they come as key
+// events and the driver never sees them.
+TEST(TerminalConsole, InterruptQuitAndSuspendKeysInBothEncodings) {
+  struct Case {
+    const char* name;
+    bool kitty;
+    std::string bytes;
+    int signal_number;
+  } cases[] = {
+      {"Ctrl+C", false, "\x03", SIGINT},   {"Ctrl+C, kitty", true, "\x1b[99;5u", SIGINT},
+      {"Ctrl+\\", false, "\x1c", SIGQUIT}, {"Ctrl+\\, kitty", true, "\x1b[92;5u", SIGQUIT},
+      {"Ctrl+Z", false, "\x1a", SIGTSTP},  {"Ctrl+Z, kitty", true, "\x1b[122;5u", SIGTSTP},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtyTerminal term(40, 12);
+    if (c.kitty) term.SpeakKeyboardProtocol();
+    termios before = term.Modes();
+    term.Start(Probe, {"frame"}, ".", PtyTerminal::Session::Job);
+    ASSERT_TRUE(term.WaitForText("white"));
+    term.Type(c.bytes);
+    if (c.signal_number == SIGTSTP) {
+      ASSERT_TRUE(term.WaitUntil([&] { return term.Stopped(); }));
+      ExpectModesRestored(before, term.Modes());
+      term.Foreground();
+      ASSERT_TRUE(term.WaitUntil([&] { return !term.Stopped() && (term.Modes().c_lflag & ECHO) == 0; }));
+      term.Type(c.kitty ? "\x1b[113u" : "q");
+      EXPECT_EQ(term.WaitForExit(), 0);
+    } else {
+      int died_of = 0;
+      EXPECT_EQ(term.WaitForExit(5000, &died_of), -1);
+      EXPECT_EQ(died_of, c.signal_number);
+    }
+    ExpectModesRestored(before, term.Modes());
+  }
+}
+
 // A program that leads its own session (ssh -t host game, xterm -e game)
 // is never stopped: the system discards the stop. The game goes on, raw.
 TEST(TerminalConsole, CtrlZThatCannotStopKeepsTheGameRaw) {
