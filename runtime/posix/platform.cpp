@@ -20,8 +20,12 @@ namespace rt::platform {
 
 namespace {
 
-// A missing file is 2 "File not found"; a missing folder on its way is 3.
+// A missing file is 2 "File not found"; a missing folder on its way is 3;
+// something there that cannot be opened as a file (a socket) is refused
+// like every other file that is not a regular one.
 uint16_t OpenFailure(int errno_value, const char* path) {
+  struct stat found;
+  if (errno_value != ENOENT && stat(path, &found) == 0 && !S_ISREG(found.st_mode)) return IoResultOfErrno(EACCES);
   if (errno_value != ENOENT) return IoResultOfErrno(errno_value);
   const char* slash = std::strrchr(path, '/');
   if (slash == nullptr || slash == path) return IoResultOfErrno(ENOENT);

@@ -2,6 +2,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/file.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <string>
@@ -37,6 +40,28 @@ TEST(TextFile, APipeIsNoFileToRead) {
   InOutRes = 0;
   close(ends[0]);
   close(ends[1]);
+}
+
+// Whatever is not a regular file is refused the same way, 5 "Access
+// denied": a FIFO, a directory, a device, a socket.
+TEST(TextFile, OnlyRegularFilesAreRead) {
+  TempFolder folder;
+  std::string fifo = folder.Path() + "/fifo", socket_path = folder.Path() + "/socket";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+  int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  socket_path.copy(address.sun_path, sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  for (const std::string& path : {fifo, folder.Path(), std::string("/dev/null"), socket_path}) {
+    SCOPED_TRACE(path);
+    TextFile file;
+    Assign(file, ShortString(path));
+    Reset(file);
+    EXPECT_EQ(InOutRes, 5);
+    InOutRes = 0;
+  }
+  close(listener);
 }
 
 }  // namespace
