@@ -2,13 +2,14 @@
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
+VALGRIND_BUILD ?= build-valgrind
 FUZZ_SECONDS ?= 60
 WINDOWS_BUILD ?= build-win
 CMAKE_FLAGS ?= -DWARNINGS_AS_ERRORS=ON
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test test-asan fuzz bench build format-check windows test-windows play-windows clean
+.PHONY: play test test-asan test-valgrind fuzz bench build format-check windows test-windows play-windows clean
 
 # The game alone needs only CMake, make and g++; the tests and benchmarks
 # are configured too when their packages are there.
@@ -35,6 +36,17 @@ test-asan:
 	cmake -S . -B $(ASAN_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DSANITIZE=ON -DBUILD_TESTS=ON -DBUILD_BENCHMARKS=OFF -DCMAKE_BUILD_TYPE=Debug
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The game's pseudo-terminal play tests with the game under valgrind's
+# memcheck: any error fails them. A dynamically linked build, since
+# memcheck flags a static C library's own start-up; the tests that time
+# the game are left out, memcheck slowing it down many times.
+test-valgrind:
+	.ci/install-packages test valgrind
+	cmake -S . -B $(VALGRIND_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DBUILD_TESTS=ON -DBUILD_BENCHMARKS=OFF -DSTATIC_LINK=OFF
+	cmake --build $(VALGRIND_BUILD) -j $(JOBS) --target play_tests game
+	cd $(VALGRIND_BUILD) && PTY_PROGRAM_WRAPPER="valgrind -q --error-exitcode=99 --leak-check=no" \
+	  ctest --output-on-failure -R '^Play\.' -E 'Flood|Held|CallChain'
 
 # The fuzz targets (clang's libFuzzer, under the sanitizers): their kept
 # inputs as tests, then each fuzzed for FUZZ_SECONDS.

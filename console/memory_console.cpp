@@ -13,7 +13,7 @@ MemoryConsole::MemoryConsole(int width, int height, SmallRect window, uint16_t a
       height_(height),
       window_(window),
       attribute_(attribute),
-      cells_(static_cast<size_t>(width) * height, Cell{' ', attribute, false}) {}
+      cells_(static_cast<size_t>(width) * height, Cell{' ', false, attribute}) {}
 
 void MemoryConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
   info.dwSize = {static_cast<int16_t>(width_), static_cast<int16_t>(height_)};
@@ -57,7 +57,7 @@ void MemoryConsole::Scroll(SmallRect source, SmallRect clip, Coord destination, 
   // Uncovered first: every source cell inside the clip becomes the fill...
   for (int y = source.Top; y <= source.Bottom; ++y)
     for (int x = source.Left; x <= source.Right; ++x)
-      if (Inside(x, y) && in(clip, x, y)) cells_[Index(x, y)] = Cell{fill.Char, fill.Attributes, true};
+      if (Inside(x, y) && in(clip, x, y)) cells_[Index(x, y)] = Cell{fill.Char, true, fill.Attributes};
   // ...then the moved cells land, where they lie inside the clip.
   for (int y = source.Top; y <= source.Bottom; ++y)
     for (int x = source.Left; x <= source.Right; ++x) {

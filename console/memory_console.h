@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "console/code_pages.h"
@@ -15,15 +16,17 @@
 
 namespace con {
 
+// Four bytes without padding, so rows of cells compare as bytes.
 struct Cell {
   uint8_t Char = ' ';
-  uint16_t Attributes = 0;
   // Something wrote the cell. A terminal shows only written cells; in the
   // presenter's copy of what the terminal shows, the cell is known.
   bool Written = false;
+  uint16_t Attributes = 0;
 
   friend bool operator==(const Cell&, const Cell&) = default;
 };
+static_assert(sizeof(Cell) == 4 && std::has_unique_object_representations_v<Cell>, "a cell has no padding");
 
 class MemoryConsole : public ConsoleDevice {
  public:

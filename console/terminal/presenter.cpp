@@ -79,7 +79,7 @@ Presenter::Presenter(int width, int height, uint16_t own_attribute)
       visible_width_(width),
       visible_height_(height),
       own_attribute_(own_attribute),
-      front_(static_cast<size_t>(width) * height, Cell{0, 0, false}),
+      front_(static_cast<size_t>(width) * height, Cell{0, false, 0}),
       shown_hash_(static_cast<size_t>(height)),
       shown_hashed_(static_cast<size_t>(height), false) {}
 
@@ -143,7 +143,7 @@ void Presenter::ClearScreen() {
   PlainPen();
   Append("\x1b[H\x1b[2J");
   // On a light background the cleared cells are not the console's blanks.
-  for (Cell& cell : front_) cell = Cell{' ', own_attribute_, !light_};
+  for (Cell& cell : front_) cell = Cell{' ', !light_, own_attribute_};
   shown_hashed_.assign(static_cast<size_t>(height_), false);
   cursor_known_ = true;
   cursor_x_ = cursor_y_ = 0;
@@ -283,7 +283,7 @@ void Presenter::ScrollRegion(int top, int bottom, int shift) {
     cursor_x_ = cursor_y_ = 0;
   }
   auto row = [this](int y) { return front_.begin() + static_cast<ptrdiff_t>(y) * width_; };
-  const Cell blank{' ', own_attribute_, true};
+  const Cell blank{' ', true, own_attribute_};
   // The rows' hashes move with them; uncovered rows are not hashed yet.
   auto move_hash = [this](int to, int from) {
     shown_hash_[to] = shown_hash_[from];
@@ -456,7 +456,7 @@ void Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
     MoveTo(screen, x, y);
     SetPen(cell.Attributes);
     Append(GlyphOf(cell.Char).View());
-    shown[x] = Cell{cell.Char, cell.Attributes, true};
+    shown[x] = Cell{cell.Char, true, cell.Attributes};
     // The last column leaves the cursor waiting to wrap: its place is moot.
     if (++cursor_x_ >= visible_width_) cursor_known_ = false;
   }
@@ -473,7 +473,7 @@ void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
   // shows; a cell that only looks alike takes the wanted bytes, so the
   // next frame finds it the same at once.
   // No cell is a plain blank where the terminal's background is not black.
-  plain_blank_ = light_ ? ~0u : LookOf(Cell{' ', own_attribute_, true});
+  plain_blank_ = light_ ? ~0u : LookOf(Cell{' ', true, own_attribute_});
   in_place_cost_.resize(static_cast<size_t>(rows));
   hashed_.assign(static_cast<size_t>(rows), false);
   wanted_hash_.resize(static_cast<size_t>(rows));

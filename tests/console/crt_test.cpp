@@ -118,11 +118,11 @@ TEST_F(CrtTest, CellsTakeTextAttrAndClearingKeepsOutsideCells) {
   ClrScr();
   EXPECT_FALSE(framed.At(1, 1).Written) << "left of the window";
   EXPECT_FALSE(framed.At(2, 6).Written) << "below the window";
-  EXPECT_EQ(framed.At(2, 1), (Cell{' ', 0x1F, true}));
+  EXPECT_EQ(framed.At(2, 1), (Cell{' ', true, 0x1F}));
   EXPECT_EQ(framed.Cursor().X, 2);
   TextColor(4);
   Write('R');
-  EXPECT_EQ(framed.At(2, 1), (Cell{'R', 0x14, true}));
+  EXPECT_EQ(framed.At(2, 1), (Cell{'R', true, 0x14}));
   // A full window scrolls within its bounds only.
   GotoXY(10, 5);
   Write('!');

@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace {
@@ -100,10 +102,19 @@ void PtyTerminal::Start(const std::string& program, const std::vector<std::strin
     // The entry TERM names, from the system's folders only.
     setenv("TERM", name_.c_str(), 1);
     unsetenv("TERMINFO");
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    // A run under a checker (make test-valgrind) names it and its options,
+    // split at spaces, in PTY_PROGRAM_WRAPPER.
+    std::vector<std::string> words;
+    if (const char* wrapper = std::getenv("PTY_PROGRAM_WRAPPER")) {
+      std::istringstream split(wrapper);
+      for (std::string word; split >> word;) words.push_back(word);
+    }
+    words.push_back(program);
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& word : words) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
-    execv(program.c_str(), argv.data());
+    execvp(argv[0], argv.data());
     _exit(127);
   }
 }
