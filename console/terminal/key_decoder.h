@@ -101,8 +101,8 @@ class KeyDecoder {
   size_t utf8_needed_ = 0;
   int64_t held_since_ = 0;
   int64_t last_byte_ = 0;
-  bool discarding_ = false;  // inside an overlong sequence
-  bool alt_prefix_ = false;  // an ESC came before this sequence
+  bool discarding_ = false;     // inside an overlong sequence
+  bool alt_prefix_ = false;     // an ESC came before this sequence
   bool in_string_ = false;      // inside a control string; bytes_ holds its start
   bool string_escape_ = false;  // the string's last byte was ESC
   bool string_cut_ = false;     // the string outgrew bytes_: what it says is not read

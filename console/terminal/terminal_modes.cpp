@@ -110,9 +110,7 @@ bool TerminalInForeground() {
 
 int SignalOfCharacter(uint8_t character) {
   if (hold == NotTaken || !(saved_modes.c_lflag & ISIG)) return 0;
-  static constexpr struct {
-    int Index, Signal;
-  } Keys[] = {{VINTR, SIGINT}, {VQUIT, SIGQUIT}, {VSUSP, SIGTSTP}};
+  static constexpr struct { int Index, Signal; } Keys[] = {{VINTR, SIGINT}, {VQUIT, SIGQUIT}, {VSUSP, SIGTSTP}};
   for (auto key : Keys) {
     cc_t set = saved_modes.c_cc[key.Index];
     if (set != _POSIX_VDISABLE && set == character) return key.Signal;

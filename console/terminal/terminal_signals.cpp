@@ -16,7 +16,7 @@ namespace {
 // run-time takes itself (the processor faults and the output pipe) and
 // those nothing can catch (KILL): the real-time signals are added at
 // start-up, their range being known only then.
-constexpr int NamedEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2, SIGALRM, SIGTERM,
+constexpr int NamedEndingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGABRT,   SIGUSR1, SIGUSR2, SIGALRM, SIGTERM,
                                       SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 volatile sig_atomic_t resized = 0;
@@ -85,9 +85,8 @@ bool Take(volatile sig_atomic_t& flag) {
 
 void InstallTerminalSignals() {
   sigset_t others = TerminalSignals();
-  ForEachEndingSignal([&others](int s) {
-    rt::posix::HandleSignal(s, OnEndingSignal, 0, rt::posix::OnAlternateStack::No, &others);
-  });
+  ForEachEndingSignal(
+      [&others](int s) { rt::posix::HandleSignal(s, OnEndingSignal, 0, rt::posix::OnAlternateStack::No, &others); });
   rt::posix::HandleSignal(SIGTSTP, OnSuspend, 0, rt::posix::OnAlternateStack::No, &others);
   rt::posix::HandleSignal(SIGCONT, OnContinue, SA_RESTART, rt::posix::OnAlternateStack::No, &others);
   rt::posix::HandleSignal(SIGWINCH, OnResize, SA_RESTART, rt::posix::OnAlternateStack::No, &others);

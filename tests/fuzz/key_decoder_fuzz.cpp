@@ -85,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   std::string body;
   for (size_t at = size - size / 3; at < size; ++at)
-    if (data[at] != 0x1B && data[at] != 0x07 && data[at] != 0x18 && data[at] != 0x1A) body += static_cast<char>(data[at]);
+    if (data[at] != 0x1B && data[at] != 0x07 && data[at] != 0x18 && data[at] != 0x1A)
+      body += static_cast<char>(data[at]);
   size -= size / 3;
   std::string string = std::string("\x1b") + Kinds[mode % 5] + body + ((mode & 0x40) ? "\x1b\\" : "\x18");
 
