@@ -10,7 +10,7 @@
 // end (or to a pause), never leaked as keys.
 //
 // Control strings (OSC "ESC ]", DCS "ESC P", APC "ESC _", PM "ESC ^", SOS
-// "ESC X") run to their terminator (ST "ESC \\", or BEL for OSC), are
+// "ESC X") run to their terminator (ST "ESC \", or BEL for OSC), are
 // abandoned at CAN or SUB, or given up after a pause of StringPauseMs,
 // however long they are: their bodies never become keys, and only a prefix
 // is kept. While the terminal owes replies to queries (ExpectReplies), a
