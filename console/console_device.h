@@ -1,6 +1,9 @@
 // The platform console as the console layer sees it: a screen buffer of
 // cells (a character byte and an attribute each), a visible window on it,
-// a cursor, an output code page and a queue of input records.
+// a cursor and a queue of input records. A cell's byte is shown as the
+// system's single-byte ANSI code page (Windows-1252) maps it, whatever
+// the console's own output code page is; no operation changes that code
+// page.
 //
 // Coordinates are 0-based console cells. No call reports failure: a device
 // that has no screen leaves a queried record as it found it (zero-filled by
@@ -47,15 +50,11 @@ class ConsoleDevice {
   // A run of `length` cells from `start`, continuing on the next rows.
   virtual void FillAttribute(uint16_t attribute, uint32_t length, Coord start) = 0;
   virtual void FillCharacter(uint8_t character, uint32_t length, Coord start) = 0;
-  virtual void WriteCharacter(uint8_t character, Coord at) = 0;
-  virtual void WriteAttribute(uint16_t attribute, Coord at) = 0;
+  // One cell gets a character and an attribute; the cursor does not move.
+  virtual void WriteCell(uint8_t character, uint16_t attribute, Coord at) = 0;
   // Moves `source` so its top-left lands on `destination`; only cells in
   // `clip` change, and those the move uncovers get `fill`.
   virtual void Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) = 0;
-
-  virtual uint32_t GetOutputCP() = 0;
-  virtual void SetOutputCP(uint32_t code_page) = 0;
-  virtual uint32_t GetACP() = 0;
 
   virtual uint32_t GetNumberOfInputEvents() = 0;
   // Removes and returns the oldest record; false when none is queued.

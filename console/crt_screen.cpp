@@ -15,6 +15,8 @@ namespace {
 
 // The cursor while a write is being processed; the console's own otherwise.
 uint32_t CurrX, CurrY;
+// The screen buffer's width at start-up, in cells.
+uint32_t BufferWidth;
 
 uint32_t WindowWidth() { return WindMaxX - WindMinX + 1; }
 uint32_t WindowHeight() { return WindMaxY - WindMinY + 1; }
@@ -46,8 +48,7 @@ void WriteChar(uint8_t b) {
     case 10: ++CurrY; break;
     case 13: CurrX = WindMinX; break;
     default:
-      CrtDevice->WriteCharacter(b, ConsoleCell(CurrX, CurrY));
-      CrtDevice->WriteAttribute(TextAttr, ConsoleCell(CurrX, CurrY));
+      CrtDevice->WriteCell(b, TextAttr, ConsoleCell(CurrX, CurrY));
       ++CurrX;
   }
   if (CurrX > WindMaxX) {
@@ -70,6 +71,7 @@ void CrtStartUp(ConsoleDevice& console) {
   WindMinY = static_cast<uint32_t>(info.srWindow.Top + 1);
   WindMaxX = static_cast<uint32_t>(info.srWindow.Right + 1);
   WindMaxY = static_cast<uint32_t>(info.srWindow.Bottom + 1);
+  BufferWidth = static_cast<uint32_t>(info.dwSize.X);
   ResetKeyboard();
   Output = rt::TextOut{};
   Output.Flush = CrtWrite;
@@ -77,22 +79,26 @@ void CrtStartUp(ConsoleDevice& console) {
 }
 
 void CrtWrite(rt::TextOut& stream) {
-  uint32_t code_page = CrtDevice->GetOutputCP();
-  CrtDevice->SetOutputCP(CrtDevice->GetACP());
   ScreenBufferInfo info = QueryScreen();
   CurrX = static_cast<uint32_t>(info.dwCursorPosition.X + 1);
   CurrY = static_cast<uint32_t>(info.dwCursorPosition.Y + 1);
   for (size_t i = 0; i < stream.Count; ++i) WriteChar(static_cast<uint8_t>(stream.Buffer[i]));
   CrtDevice->SetCursorPosition(ConsoleCell(CurrX, CurrY));
-  CrtDevice->SetOutputCP(code_page);
   stream.Count = 0;
 }
 
+// Row by row, attributes then spaces; a window as wide as the buffer is
+// one run of cells, cleared in one fill of each.
 void ClrScr() {
   uint32_t width = WindowWidth();
-  for (uint32_t y = WindMinY; y <= WindMaxY; ++y) {
-    CrtDevice->FillAttribute(TextAttr, width, ConsoleCell(WindMinX, y));
-    CrtDevice->FillCharacter(' ', width, ConsoleCell(WindMinX, y));
+  if (width == BufferWidth) {
+    CrtDevice->FillAttribute(TextAttr, width * WindowHeight(), ConsoleCell(WindMinX, WindMinY));
+    CrtDevice->FillCharacter(' ', width * WindowHeight(), ConsoleCell(WindMinX, WindMinY));
+  } else {
+    for (uint32_t y = WindMinY; y <= WindMaxY; ++y) {
+      CrtDevice->FillAttribute(TextAttr, width, ConsoleCell(WindMinX, y));
+      CrtDevice->FillCharacter(' ', width, ConsoleCell(WindMinX, y));
+    }
   }
   GotoXY(1, 1);
 }

@@ -45,9 +45,11 @@ void MemoryConsole::FillCharacter(uint8_t character, uint32_t length, Coord star
   FillRun(length, start, [character](Cell& cell) { cell.Char = character; });
 }
 
-void MemoryConsole::WriteCharacter(uint8_t character, Coord at) { FillCharacter(character, 1, at); }
 
-void MemoryConsole::WriteAttribute(uint16_t attribute, Coord at) { FillAttribute(attribute, 1, at); }
+void MemoryConsole::WriteCell(uint8_t character, uint16_t attribute, Coord at) {
+  FillCharacter(character, 1, at);
+  FillAttribute(attribute, 1, at);
+}
 
 void MemoryConsole::Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) {
   auto in = [](const SmallRect& r, int x, int y) { return x >= r.Left && x <= r.Right && y >= r.Top && y <= r.Bottom; };

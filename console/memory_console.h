@@ -11,7 +11,6 @@
 #include <type_traits>
 #include <vector>
 
-#include "console/code_pages.h"
 #include "console/console_device.h"
 
 namespace con {
@@ -39,12 +38,8 @@ class MemoryConsole : public ConsoleDevice {
   void SetCursorPosition(Coord position) override;
   void FillAttribute(uint16_t attribute, uint32_t length, Coord start) override;
   void FillCharacter(uint8_t character, uint32_t length, Coord start) override;
-  void WriteCharacter(uint8_t character, Coord at) override;
-  void WriteAttribute(uint16_t attribute, Coord at) override;
+  void WriteCell(uint8_t character, uint16_t attribute, Coord at) override;
   void Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) override;
-  uint32_t GetOutputCP() override { return output_code_page_; }
-  void SetOutputCP(uint32_t code_page) override { output_code_page_ = code_page; }
-  uint32_t GetACP() override { return Windows1252; }
   uint32_t GetNumberOfInputEvents() override { return static_cast<uint32_t>(input_.size()); }
   bool ReadInput(InputRecord& record) override;
   void Sleep(uint32_t milliseconds) override { slept_ += milliseconds; }
@@ -72,7 +67,6 @@ class MemoryConsole : public ConsoleDevice {
   SmallRect window_;
   uint16_t attribute_;
   Coord cursor_;
-  uint32_t output_code_page_ = OemUnitedStates;
   std::vector<Cell> cells_;
   std::vector<Cell> scratch_;
   std::deque<InputRecord> input_;

@@ -112,11 +112,8 @@ void TerminalConsole::FillAttribute(uint16_t attribute, uint32_t length, Coord s
 void TerminalConsole::FillCharacter(uint8_t character, uint32_t length, Coord start) {
   if (screen_) screen_->FillCharacter(character, length, start);
 }
-void TerminalConsole::WriteCharacter(uint8_t character, Coord at) {
-  if (screen_) screen_->WriteCharacter(character, at);
-}
-void TerminalConsole::WriteAttribute(uint16_t attribute, Coord at) {
-  if (screen_) screen_->WriteAttribute(attribute, at);
+void TerminalConsole::WriteCell(uint8_t character, uint16_t attribute, Coord at) {
+  if (screen_) screen_->WriteCell(character, attribute, at);
 }
 void TerminalConsole::Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) {
   if (screen_) screen_->Scroll(source, clip, destination, fill);

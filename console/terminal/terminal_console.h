@@ -14,7 +14,6 @@
 #include <cstdint>
 #include <memory>
 
-#include "console/code_pages.h"
 #include "console/console_device.h"
 #include "console/memory_console.h"
 #include "console/terminal/byte_sink.h"
@@ -51,12 +50,8 @@ class TerminalConsole : public ConsoleDevice {
   void SetCursorPosition(Coord position) override;
   void FillAttribute(uint16_t attribute, uint32_t length, Coord start) override;
   void FillCharacter(uint8_t character, uint32_t length, Coord start) override;
-  void WriteCharacter(uint8_t character, Coord at) override;
-  void WriteAttribute(uint16_t attribute, Coord at) override;
+  void WriteCell(uint8_t character, uint16_t attribute, Coord at) override;
   void Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) override;
-  uint32_t GetOutputCP() override { return output_code_page_; }
-  void SetOutputCP(uint32_t code_page) override { output_code_page_ = code_page; }
-  uint32_t GetACP() override { return Windows1252; }
   uint32_t GetNumberOfInputEvents() override;
   bool ReadInput(InputRecord& record) override;
   void Sleep(uint32_t milliseconds) override;
@@ -71,7 +66,6 @@ class TerminalConsole : public ConsoleDevice {
   std::unique_ptr<Presenter> presenter_;
   ByteSink sink_;
   TerminalInput input_;
-  uint32_t output_code_page_ = OemUnitedStates;
   bool finished_ = false;
 };
 

@@ -6,73 +6,85 @@ namespace con {
 
 namespace {
 
-HANDLE Output() { return GetStdHandle(STD_OUTPUT_HANDLE); }
-HANDLE Input() { return GetStdHandle(STD_INPUT_HANDLE); }
-
 COORD Native(Coord c) { return COORD{c.X, c.Y}; }
 SMALL_RECT Native(SmallRect r) { return SMALL_RECT{r.Left, r.Top, r.Right, r.Bottom}; }
 
+// A byte as the system's ANSI code page maps it; no console call.
+WCHAR Wide(uint8_t byte) {
+  auto narrow = static_cast<CHAR>(byte);
+  WCHAR wide = 0;
+  if (MultiByteToWideChar(CP_ACP, 0, &narrow, 1, &wide, 1) != 1) wide = byte;
+  return wide;
+}
+
 }  // namespace
+
+void WindowsConsole::Start() {
+  output_ = GetStdHandle(STD_OUTPUT_HANDLE);
+  input_ = GetStdHandle(STD_INPUT_HANDLE);
+  GetNumberOfInputEvents();
+}
 
 void WindowsConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
   CONSOLE_SCREEN_BUFFER_INFO native{};
-  if (!GetConsoleScreenBufferInfo(Output(), &native)) return;
+  ++calls_;
+  if (!GetConsoleScreenBufferInfo(output_, &native)) return;
   info.dwSize = Coord{native.dwSize.X, native.dwSize.Y};
   info.dwCursorPosition = Coord{native.dwCursorPosition.X, native.dwCursorPosition.Y};
   info.wAttributes = native.wAttributes;
   info.srWindow = SmallRect{native.srWindow.Left, native.srWindow.Top, native.srWindow.Right, native.srWindow.Bottom};
 }
 
-void WindowsConsole::SetCursorPosition(Coord position) { SetConsoleCursorPosition(Output(), Native(position)); }
+void WindowsConsole::SetCursorPosition(Coord position) {
+  ++calls_;
+  SetConsoleCursorPosition(output_, Native(position));
+}
 
 void WindowsConsole::FillAttribute(uint16_t attribute, uint32_t length, Coord start) {
   DWORD written;
-  FillConsoleOutputAttribute(Output(), attribute, length, Native(start), &written);
+  ++calls_;
+  FillConsoleOutputAttribute(output_, attribute, length, Native(start), &written);
 }
 
 void WindowsConsole::FillCharacter(uint8_t character, uint32_t length, Coord start) {
   DWORD written;
-  FillConsoleOutputCharacterA(Output(), static_cast<CHAR>(character), length, Native(start), &written);
+  ++calls_;
+  FillConsoleOutputCharacterW(output_, Wide(character), length, Native(start), &written);
 }
 
-void WindowsConsole::WriteCharacter(uint8_t character, Coord at) {
-  DWORD written;
-  auto text = static_cast<CHAR>(character);
-  WriteConsoleOutputCharacterA(Output(), &text, 1, Native(at), &written);
-}
-
-void WindowsConsole::WriteAttribute(uint16_t attribute, Coord at) {
-  DWORD written;
-  WORD native = attribute;
-  WriteConsoleOutputAttribute(Output(), &native, 1, Native(at), &written);
+void WindowsConsole::WriteCell(uint8_t character, uint16_t attribute, Coord at) {
+  CHAR_INFO cell{};
+  cell.Char.UnicodeChar = Wide(character);
+  cell.Attributes = attribute;
+  SMALL_RECT region{at.X, at.Y, at.X, at.Y};
+  ++calls_;
+  WriteConsoleOutputW(output_, &cell, COORD{1, 1}, COORD{0, 0}, &region);
 }
 
 void WindowsConsole::Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) {
   SMALL_RECT native_source = Native(source), native_clip = Native(clip);
   CHAR_INFO native_fill{};
-  native_fill.Char.AsciiChar = static_cast<CHAR>(fill.Char);
+  native_fill.Char.UnicodeChar = Wide(fill.Char);
   native_fill.Attributes = fill.Attributes;
-  ScrollConsoleScreenBufferA(Output(), &native_source, &native_clip, Native(destination), &native_fill);
+  ++calls_;
+  ScrollConsoleScreenBufferW(output_, &native_source, &native_clip, Native(destination), &native_fill);
 }
 
-uint32_t WindowsConsole::GetOutputCP() { return GetConsoleOutputCP(); }
-void WindowsConsole::SetOutputCP(uint32_t code_page) { SetConsoleOutputCP(code_page); }
-uint32_t WindowsConsole::GetACP() { return ::GetACP(); }
-
 uint32_t WindowsConsole::GetNumberOfInputEvents() {
-  HANDLE input = Input();
   INPUT_RECORD first;
   DWORD peeked = 0;
-  PeekConsoleInputA(input, &first, 1, &peeked);
+  calls_ += 2;
+  PeekConsoleInputA(input_, &first, 1, &peeked);
   DWORD count = 0;
-  if (!GetNumberOfConsoleInputEvents(input, &count)) return 0;
+  if (!GetNumberOfConsoleInputEvents(input_, &count)) return 0;
   return count;
 }
 
 bool WindowsConsole::ReadInput(InputRecord& record) {
   INPUT_RECORD native{};
   DWORD read = 0;
-  if (!ReadConsoleInputA(Input(), &native, 1, &read) || read == 0) return false;
+  ++calls_;
+  if (!ReadConsoleInputA(input_, &native, 1, &read) || read == 0) return false;
   record = InputRecord{};
   record.EventType = native.EventType;
   if (native.EventType != KEY_EVENT) return true;

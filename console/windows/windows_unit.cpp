@@ -10,6 +10,7 @@ namespace {
 
 void StartConsole() {
   static WindowsConsole console;
+  console.Start();
   CrtStartUp(console);
 }
 

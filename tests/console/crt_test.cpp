@@ -146,12 +146,6 @@ TEST_F(CrtTest, TextColorKeepsTheBackground) {
   }
 }
 
-TEST_F(CrtTest, WritesRestoreTheOutputCodePage) {
-  screen.SetOutputCP(850);
-  Write('x');
-  EXPECT_EQ(screen.GetOutputCP(), 850u);
-}
-
 // --- keys -------------------------------------------------------------------
 
 class KeyTest : public CrtTest {

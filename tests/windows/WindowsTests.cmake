@@ -22,5 +22,11 @@ add_dependencies(windows_play_tests game)
 add_test(NAME windows_play_tests COMMAND ${CMAKE_BINARY_DIR}/in_console $<TARGET_FILE:windows_play_tests>)
 set_tests_properties(windows_play_tests PROPERTIES TIMEOUT 900)
 
+# The console layer's statements on the real console, read back after each.
+add_executable(windows_console_tests console/windows/console_readback_test.cpp)
+target_link_libraries(windows_console_tests console test_support GTest::gtest_main)
+add_test(NAME windows_console_tests COMMAND ${CMAKE_BINARY_DIR}/in_console $<TARGET_FILE:windows_console_tests>)
+set_tests_properties(windows_console_tests PROPERTIES TIMEOUT 900)
+
 add_test(NAME windows_report_addresses
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/windows/report_addresses.sh ${CMAKE_BINARY_DIR}/in_console $<TARGET_FILE:game>)
