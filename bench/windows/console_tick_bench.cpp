@@ -1,17 +1,29 @@
-// The game's tick on the Windows console: everything but the 60 ms delay,
-// on the process's own console through the console layer, as the game
-// runs it. Prints the process's CPU time and the wall time per tick.
-// (Google Benchmark has no mingw-w64 build to link; this reports the same
-// figures by hand.) Run it in a console: build-win/in_console <this>.
+// The game's tick on the Windows console, through the console layer as the
+// game runs it, on two devices side by side in one run: the console device
+// as it is (one call per drawn cell's character and attribute) and as the
+// layer first drove it (bench/windows/classic_console.h). For each:
+// console calls (each a round trip to the console host) for one drawn cell,
+// for a clear and per tick; the process's CPU time and the wall time per
+// tick without the delay; and the median period of 30 ticks with the
+// game's 60 ms delay, the game's own pace.
+//
+// It draws on the console itself, so it needs one: run it as
+// build-win/in_console build-win/bench/console_tick_bench.exe [ticks]; it
+// refuses to report without a console. (Google Benchmark has no mingw-w64
+// build to link; this reports the same figures by hand.)
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
+#include "bench/windows/classic_console.h"
 #include "console/crt.h"
 #include "console/windows/windows_console.h"
 #include "game/player.h"
 #include "game/tick.h"
+#include "runtime/random.h"
 
 namespace {
 
@@ -24,34 +36,120 @@ double CpuSeconds() {
   return seconds(kernel) + seconds(user);
 }
 
+double WallSeconds() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+HANDLE OpenConsole(const char* name) {
+  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
+                     nullptr);
+}
+
+// The field as the game starts it, the same for every device.
+struct Field {
+  int16_t X[10], Y[10];
+};
+Field start_field;
+
+void SetUpField() {
+  rt::RandSeed = 20261212;
+  for (int i = 0; i < 10; ++i) {
+    Enemies[i].X = start_field.X[i];
+    Enemies[i].Y = start_field.Y[i];
+  }
+  Player.X = 40;
+  Player.Y = 20;
+  C = 0;
+  Lives = 10;
+}
+
+void Tick() {
+  PlayTick();
+  Lives = 10;  // no run ends
+}
+
+template <typename Device>
+void Measure(const char* name, Device& device, int ticks) {
+  con::CrtStartUp(device);
+  SetUpField();
+  uint64_t before = device.ConsoleCalls();
+  con::GotoXY(5, 5);
+  con::Write('x');
+  uint64_t cell = device.ConsoleCalls() - before;
+  before = device.ConsoleCalls();
+  con::ClrScr();
+  uint64_t clear = device.ConsoleCalls() - before;
+  for (int i = 0; i < 50; ++i) Tick();  // the squad on the screen
+
+  before = device.ConsoleCalls();
+  double cpu = CpuSeconds(), wall = WallSeconds();
+  for (int i = 0; i < ticks; ++i) Tick();
+  cpu = CpuSeconds() - cpu;
+  wall = WallSeconds() - wall;
+  double calls = static_cast<double>(device.ConsoleCalls() - before) / ticks;
+
+  std::vector<double> periods;
+  double last = WallSeconds();
+  for (int i = 0; i < 30; ++i) {
+    con::Delay(60);
+    Tick();
+    double now = WallSeconds();
+    periods.push_back((now - last) * 1e3);
+    last = now;
+  }
+  std::sort(periods.begin(), periods.end());
+  std::fprintf(stderr, "%-9s %9llu %9llu %11.0f %12.2f %12.2f %14.1f\n", name, static_cast<unsigned long long>(cell),
+               static_cast<unsigned long long>(clear), calls, cpu * 1e3 / ticks, wall * 1e3 / ticks, periods[15]);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  int ticks = argc > 1 ? std::atoi(argv[1]) : 200;
+  int ticks = argc > 1 ? std::atoi(argv[1]) : 100;
   if (!SetCurrentDirectoryA(DATA_DIR)) return 1;
-  static con::WindowsConsole console;
-  con::CrtStartUp(console);
+  // The console itself, whatever the standard handles were given.
+  HANDLE output = OpenConsole("CONOUT$"), input = OpenConsole("CONIN$");
+  CONSOLE_SCREEN_BUFFER_INFO info{};
+  if (output == INVALID_HANDLE_VALUE || !GetConsoleScreenBufferInfo(output, &info)) {
+    std::fprintf(stderr, "console_tick_bench: no console to draw on; run it as build-win/in_console %s\n", argv[0]);
+    return 2;
+  }
+  SetStdHandle(STD_OUTPUT_HANDLE, output);
+  SetStdHandle(STD_INPUT_HANDLE, input);
+  // The game's field: a window of 80 by 50, as wide as its buffer (the
+  // window first made small enough for any buffer).
+  SMALL_RECT corner{0, 0, 0, 0}, field{0, 0, 79, 49};
+  SetConsoleWindowInfo(output, TRUE, &corner);
+  SetConsoleScreenBufferSize(output, COORD{80, 50});
+  SetConsoleWindowInfo(output, TRUE, &field);
+  GetConsoleScreenBufferInfo(output, &info);
+
+  static con::WindowsConsole device;
+  device.Start();
+  con::CrtStartUp(device);
   Player.AddFrame("player_up.txt");
-  Player.X = 40;
-  Player.Y = 20;
   CreateEnemies(10, 70, 40);
-  Lives = 10;
-  // The lives are topped up after every tick, so no run ends.
-  for (int i = 0; i < 50; ++i) {  // the squad on the screen
-    PlayTick();
-    Lives = 10;
+  rt::RandSeed = 20261212;
+  for (int i = 0; i < 10; ++i) {
+    start_field.X[i] = static_cast<int16_t>(rt::Random(70).Value() - 5);
+    start_field.Y[i] = static_cast<int16_t>(-rt::Random(40).Value() - 1);
   }
-  LARGE_INTEGER frequency, start, end;
-  QueryPerformanceFrequency(&frequency);
-  double cpu = CpuSeconds();
-  QueryPerformanceCounter(&start);
-  for (int i = 0; i < ticks; ++i) {
-    PlayTick();
-    Lives = 10;
+
+  static ClassicWindowsConsole classic;
+  std::fprintf(stderr, "console %dx%d, %d ticks each\n", info.srWindow.Right - info.srWindow.Left + 1,
+               info.srWindow.Bottom - info.srWindow.Top + 1, ticks);
+  std::fprintf(stderr, "%-9s %9s %9s %11s %12s %12s %14s\n", "device", "calls/cell", "calls/clr", "calls/tick",
+               "cpu ms/tick", "wall ms/tick", "period ms (60)");
+  for (int round = 0; round < 2; ++round) {
+    Measure("now", device, ticks);
+    Measure("classic", classic, ticks);
   }
-  QueryPerformanceCounter(&end);
-  cpu = CpuSeconds() - cpu;
-  double wall = static_cast<double>(end.QuadPart - start.QuadPart) / static_cast<double>(frequency.QuadPart);
-  std::fprintf(stderr, "ticks %d: cpu %.3f ms/tick, wall %.3f ms/tick\n", ticks, cpu * 1e3 / ticks, wall * 1e3 / ticks);
   return 0;
 }
