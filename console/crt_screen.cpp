@@ -47,9 +47,7 @@ void WriteChar(uint8_t b) {
       break;
     case 10: ++CurrY; break;
     case 13: CurrX = WindMinX; break;
-    default:
-      CrtDevice->WriteCell(b, TextAttr, ConsoleCell(CurrX, CurrY));
-      ++CurrX;
+    default: CrtDevice->WriteCell(b, TextAttr, ConsoleCell(CurrX, CurrY)); ++CurrX;
   }
   if (CurrX > WindMaxX) {
     CurrX = WindMinX;

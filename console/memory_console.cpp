@@ -45,7 +45,6 @@ void MemoryConsole::FillCharacter(uint8_t character, uint32_t length, Coord star
   FillRun(length, start, [character](Cell& cell) { cell.Char = character; });
 }
 
-
 void MemoryConsole::WriteCell(uint8_t character, uint16_t attribute, Coord at) {
   FillCharacter(character, 1, at);
   FillAttribute(attribute, 1, at);

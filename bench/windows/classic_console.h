@@ -21,8 +21,8 @@ class ClassicWindowsConsole : public con::ConsoleDevice {
     info.dwSize = con::Coord{native.dwSize.X, native.dwSize.Y};
     info.dwCursorPosition = con::Coord{native.dwCursorPosition.X, native.dwCursorPosition.Y};
     info.wAttributes = native.wAttributes;
-    info.srWindow = con::SmallRect{native.srWindow.Left, native.srWindow.Top, native.srWindow.Right,
-                                   native.srWindow.Bottom};
+    info.srWindow =
+        con::SmallRect{native.srWindow.Left, native.srWindow.Top, native.srWindow.Right, native.srWindow.Bottom};
     width_ = native.dwSize.X;
   }
   void SetCursorPosition(con::Coord position) override {

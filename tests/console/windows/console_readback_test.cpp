@@ -175,8 +175,7 @@ TEST(WindowsConsole, EveryStatementLeavesWhatTheMemoryConsoleHolds) {
         Write('x');
       });
       EXPECT_LE(cell_calls, 4u) << "console calls for one drawn cell";
-      for (int b = 0; b < 256; ++b)
-        console.Run("byte " + std::to_string(b), [b] { Write(static_cast<char>(b)); });
+      for (int b = 0; b < 256; ++b) console.Run("byte " + std::to_string(b), [b] { Write(static_cast<char>(b)); });
       console.Run("wrapping at the right edge", [width] {
         TextColor(4);
         GotoXY(static_cast<uint8_t>(width - 3), 10);
