@@ -8,8 +8,9 @@ WINDOWS_BUILD ?= build-win
 CMAKE_FLAGS ?= -DWARNINGS_AS_ERRORS=ON
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+PREFIX ?= /usr/local
 
-.PHONY: play test test-asan test-valgrind fuzz bench build format-check windows test-windows play-windows clean
+.PHONY: play install uninstall package test test-asan test-valgrind fuzz bench build format-check windows test-windows play-windows clean
 
 # The game alone needs only CMake, make and g++; the tests and benchmarks
 # are configured too when their packages are there.
@@ -23,6 +24,28 @@ build: $(BUILD)/CMakeCache.txt
 play: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target game
 	cd data && ../$(BUILD)/game
+
+# Installs the game under PREFIX (DESTDIR honoured): the launcher
+# PREFIX/games/starfall, the program, the pictures and the manual page.
+# Needs what `make play` needs. `make uninstall` takes it all away again.
+install: $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target game documentation
+	cmake --install $(BUILD) --prefix $(PREFIX)
+	cp $(BUILD)/install_manifest.txt $(BUILD)/installed_files.txt
+
+uninstall:
+	cmake -DMANIFEST=$(BUILD)/installed_files.txt -DPREFIX=$(PREFIX) -P packaging/uninstall.cmake
+
+# The Debian package (build/starfall_<version>_amd64.deb) and the Windows
+# zip (build-win/starfall-<version>-windows.zip).
+package:
+	.ci/install-packages package
+	cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target game documentation
+	cd $(BUILD) && cpack -G DEB
+	cmake -S . -B $(WINDOWS_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
+	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target game
+	cd $(WINDOWS_BUILD) && cpack -G ZIP
 
 test:
 	.ci/install-packages test

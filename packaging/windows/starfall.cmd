@@ -1,0 +1,14 @@
+@echo off
+rem Starts Starfall in its own folder, where its pictures are, in a
+rem console large enough for the field, and keeps the window open at the
+rem end (a double-clicked program's window closes with it, taking the
+rem "Game Over!" line or a fault report along), showing the exit status.
+setlocal
+cd /d "%~dp0"
+mode con: cols=100 lines=50
+game.exe
+set status=%ERRORLEVEL%
+echo.
+echo Starfall ended with exit status %status%.
+pause
+exit /b %status%
