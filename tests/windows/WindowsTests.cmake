@@ -30,3 +30,15 @@ set_tests_properties(windows_console_tests PROPERTIES TIMEOUT 900)
 
 add_test(NAME windows_report_addresses
          COMMAND ${CMAKE_CURRENT_SOURCE_DIR}/game/windows/report_addresses.sh ${CMAKE_BINARY_DIR}/in_console $<TARGET_FILE:game>)
+
+# The zip, made and unpacked once, then its launcher run in a console.
+set(ZIP_TEST ${CMAKE_BINARY_DIR}/zip-test)
+add_test(NAME windows_zip_unpack
+         COMMAND sh -c "rm -rf '${ZIP_TEST}' && '${CMAKE_CPACK_COMMAND}' -G ZIP -B '${ZIP_TEST}' --config '${CMAKE_BINARY_DIR}/CPackConfig.cmake' >/dev/null && unzip -q -d '${ZIP_TEST}/unpacked' '${ZIP_TEST}'/starfall-*.zip")
+set_tests_properties(windows_zip_unpack PROPERTIES FIXTURES_SETUP windows_zip)
+add_executable(windows_zip_tests packaging/windows/zip_launcher_test.cpp)
+target_compile_definitions(windows_zip_tests PRIVATE
+                           ZIP_FOLDER="Z:${ZIP_TEST}/unpacked/starfall-${PROJECT_VERSION}-windows")
+target_link_libraries(windows_zip_tests GTest::gtest_main)
+add_test(NAME windows_zip_tests COMMAND ${CMAKE_BINARY_DIR}/in_console $<TARGET_FILE:windows_zip_tests>)
+set_tests_properties(windows_zip_tests PROPERTIES FIXTURES_REQUIRED windows_zip TIMEOUT 300)
