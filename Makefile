@@ -10,7 +10,7 @@ GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: play install uninstall package test test-asan test-valgrind fuzz bench build format-check windows test-windows play-windows clean
+.PHONY: play install uninstall package picture test test-asan test-valgrind fuzz bench build format-check windows test-windows play-windows clean
 
 # The game alone needs only CMake, make and g++; the tests and benchmarks
 # are configured too when their packages are there.
@@ -85,6 +85,10 @@ fuzz:
 format-check:
 	.ci/install-packages format
 	git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+# The README's picture, docs/starfall.svg, from the game's own frame.
+picture: build
+	$(BUILD)/tools/game_picture docs/starfall.svg
 
 bench: build
 	$(BUILD)/bench/console_bench
