@@ -85,8 +85,8 @@ TEST(Install, TheLauncherPlaysAndAnUninstallLeavesNothing) {
 
 TEST(Package, TheDebianPackageHoldsTheInstallAndPlaysUnpacked) {
   TempFolder out, root;
-  std::string output =
-      CommandOutput(Cpack + " -G DEB -B " + out.Path() + " --config " + Build + "/CPackConfig.cmake 2>&1; echo status $?");
+  std::string output = CommandOutput(Cpack + " -G DEB -B " + out.Path() + " --config " + Build +
+                                     "/CPackConfig.cmake 2>&1; echo status $?");
   ASSERT_NE(output.find("status 0"), std::string::npos) << output;
   std::string deb;
   for (const auto& entry : fs::directory_iterator(out.Path()))

@@ -64,7 +64,8 @@ void TypeKey(HANDLE in, WORD vk, WORD scan, char character) {
 
 TEST(WindowsZip, HoldsTheGameItsPicturesAndTheLauncher) {
   std::vector<std::string> files;
-  for (const auto& entry : std::filesystem::directory_iterator(Folder)) files.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator(Folder))
+    files.push_back(entry.path().filename().string());
   std::sort(files.begin(), files.end());
   EXPECT_EQ(files, (std::vector<std::string>{"KEYS.txt", "enemy.txt", "game.exe", "player_up.txt", "starfall.cmd"}));
 }
@@ -80,8 +81,8 @@ TEST(WindowsZip, TheLauncherPlaysAndShowsTheStatus) {
   startup.hStdError = out;
   PROCESS_INFORMATION process{};
   std::string command = "cmd.exe /c starfall.cmd";
-  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, Folder.c_str(), &startup,
-                             &process));
+  ASSERT_TRUE(
+      CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, Folder.c_str(), &startup, &process));
   EXPECT_TRUE(WaitForText(out, "10 ")) << "the lives counter\n" << ConsoleText(out);
   TypeKey(in, VK_ESCAPE, 1, 27);
   EXPECT_TRUE(WaitForText(out, "Starfall ended with exit status 0.")) << ConsoleText(out);
