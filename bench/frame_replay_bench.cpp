@@ -28,8 +28,8 @@
 #include "console/terminal/presenter.h"
 #include "game/player.h"
 #include "game/tick.h"
-#include "runtime/random.h"
 #include "tests/support/screen_check.h"
+#include "tests/support/seeded_start.h"
 #include "tests/support/virtual_screen.h"
 
 #define NCURSES_NOMACROS
@@ -60,23 +60,7 @@ std::vector<con::MemoryConsole> Record(int width, int height) {
   if (chdir(DATA_DIR) != 0) std::abort();
   RecordingConsole console(width, height);
   con::CrtStartUp(console);
-  Player.Frames.Release();
-  Enemies.Release();
-  // The main program's start-up, with a fixed seed for the squad.
-  con::ClrScr();
-  con::TextColor(15);
-  Lives = 10;
-  Player.AddFrame("player_up.txt");
-  Player.Y = 20;
-  Player.X = 40;
-  Player.Draw(false);
-  CreateEnemies(10, 70, 40);
-  rt::RandSeed = 20261212;
-  for (TPlayer& enemy : Enemies) {
-    enemy.Y = -rt::Random(40) - 1;
-    enemy.X = rt::Random(70) - 5;
-  }
-  DrawEnemies(false);
+  StartWithSeed(20261212);
   for (int tick = 0; tick < Ticks; ++tick) {
     con::Delay(60);
     C = KeyAt(tick);

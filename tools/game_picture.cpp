@@ -14,7 +14,7 @@
 #include "console/terminal/glyphs.h"
 #include "game/player.h"
 #include "game/tick.h"
-#include "runtime/random.h"
+#include "tests/support/seeded_start.h"
 
 namespace {
 
@@ -85,19 +85,7 @@ int main(int argc, char** argv) {
   }
   con::MemoryConsole screen(Width, Height, 0x07);
   con::CrtStartUp(screen);
-  // The main program's start-up, with a fixed seed for the squad.
-  con::ClrScr();
-  con::TextColor(15);
-  Lives = 10;
-  Player.AddFrame("player_up.txt");
-  Player.Y = 20;
-  Player.X = 40;
-  CreateEnemies(10, 70, 40);
-  rt::RandSeed = 20261212;
-  for (TPlayer& enemy : Enemies) {
-    enemy.Y = -rt::Random(40) - 1;
-    enemy.X = rt::Random(70) - 5;
-  }
+  StartWithSeed(20261212);
   for (int tick = 0; tick < 60; ++tick) {
     C = tick < 12 ? RIGHT : tick < 59 ? 0 : ' ';
     PlayTick();
