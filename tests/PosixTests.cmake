@@ -39,11 +39,14 @@ add_dependencies(play_tests game)
 gtest_discover_tests(play_tests PROPERTIES TIMEOUT 60)
 
 # The game installed with DESTDIR and packaged as a .deb, then played from
-# there. Both install into this build's manifest, so they take turns.
-add_executable(package_tests packaging/package_test.cpp)
-target_compile_definitions(package_tests PRIVATE BUILD_DIR="${CMAKE_BINARY_DIR}" CMAKE_COMMAND="${CMAKE_COMMAND}"
-                           CPACK_COMMAND="${CMAKE_CPACK_COMMAND}"
-                           UNINSTALL_SCRIPT="${CMAKE_SOURCE_DIR}/packaging/uninstall.cmake")
-target_link_libraries(package_tests pty_terminal GTest::gtest_main)
-add_dependencies(package_tests game documentation)
-gtest_discover_tests(package_tests PROPERTIES RESOURCE_LOCK install_manifest TIMEOUT 120)
+# there, as it ships: not from a sanitizer build, which is no program to
+# package. Both install into this build's manifest, so they take turns.
+if(NOT SANITIZE)
+  add_executable(package_tests packaging/package_test.cpp)
+  target_compile_definitions(package_tests PRIVATE BUILD_DIR="${CMAKE_BINARY_DIR}" CMAKE_COMMAND="${CMAKE_COMMAND}"
+                             CPACK_COMMAND="${CMAKE_CPACK_COMMAND}"
+                             UNINSTALL_SCRIPT="${CMAKE_SOURCE_DIR}/packaging/uninstall.cmake")
+  target_link_libraries(package_tests pty_terminal GTest::gtest_main)
+  add_dependencies(package_tests game documentation)
+  gtest_discover_tests(package_tests PROPERTIES RESOURCE_LOCK install_manifest TIMEOUT 120)
+endif()
