@@ -46,8 +46,7 @@ void MemoryConsole::FillCharacter(uint8_t character, uint32_t length, Coord star
 }
 
 void MemoryConsole::WriteCell(uint8_t character, uint16_t attribute, Coord at) {
-  FillCharacter(character, 1, at);
-  FillAttribute(attribute, 1, at);
+  if (Inside(at.X, at.Y)) cells_[Index(at.X, at.Y)] = Cell{character, true, attribute};
 }
 
 void MemoryConsole::Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) {

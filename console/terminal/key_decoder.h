@@ -63,7 +63,6 @@ class KeyDecoder {
   bool Pending() const { return length_ > 0; }
 
   // The replies read so far.
-  const TerminalReplies& Replies() const { return replies_; }
   bool CursorReported(int& row, int& column) const;
   int SyncUpdateState() const { return replies_.SyncUpdateState; }
   int KeyboardFlags() const { return replies_.KeyboardFlags; }

@@ -29,10 +29,6 @@ class TerminalKeys {
   // From the bytes of a compiled entry; none when they are not one.
   static TerminalKeys Parse(std::string_view compiled);
 
-  // The key whose bytes are exactly `bytes`, or null.
-  const KeyEventRecord* Find(std::string_view bytes) const;
-  // Whether some key's bytes begin with `bytes` and go on after them.
-  bool Continues(std::string_view bytes) const;
   // Prefix when some key goes on after `bytes` (a longer key wins), else
   // Key (with `key` set) when one is exactly `bytes`, else Nothing.
   KeyMatch Match(std::string_view bytes, KeyEventRecord& key) const;
@@ -43,6 +39,10 @@ class TerminalKeys {
   static bool KeyOfCapability(std::string_view capability, KeyEventRecord& key);
 
  private:
+  // The key whose bytes are exactly `bytes`, or null.
+  const KeyEventRecord* Find(std::string_view bytes) const;
+  // Whether some key's bytes begin with `bytes` and go on after them.
+  bool Continues(std::string_view bytes) const;
   void Add(std::string_view capability, std::string_view bytes);
   TerminalKeys Indexed();
 

@@ -38,8 +38,7 @@ std::vector<std::string> Folders() {
   return folders;
 }
 
-}  // namespace
-
+// One file's bytes, under the rules above; false when it cannot be read.
 bool ReadBoundedRegularFile(const std::string& path, size_t max_bytes, std::string& bytes) {
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -63,6 +62,8 @@ bool ReadBoundedRegularFile(const std::string& path, size_t max_bytes, std::stri
   close(fd);
   return ok;
 }
+
+}  // namespace
 
 std::string ReadTerminfoEntry(std::string_view name) {
   // A name is one path component: no folder, no way up.

@@ -23,7 +23,4 @@ constexpr size_t MaxEntryBytes = 32 * 1024;
 // The compiled entry's bytes; empty when `name` names none that can be read.
 std::string ReadTerminfoEntry(std::string_view name);
 
-// One file's bytes, under the same rules; false when it cannot be read.
-bool ReadBoundedRegularFile(const std::string& path, size_t max_bytes, std::string& bytes);
-
 }  // namespace con

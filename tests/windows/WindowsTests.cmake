@@ -39,6 +39,6 @@ set_tests_properties(windows_zip_unpack PROPERTIES FIXTURES_SETUP windows_zip)
 add_executable(windows_zip_tests packaging/windows/zip_launcher_test.cpp)
 target_compile_definitions(windows_zip_tests PRIVATE
                            ZIP_FOLDER="Z:${ZIP_TEST}/unpacked/starfall-${PROJECT_VERSION}-windows")
-target_link_libraries(windows_zip_tests GTest::gtest_main)
+target_link_libraries(windows_zip_tests test_support GTest::gtest_main)
 add_test(NAME windows_zip_tests COMMAND ${CMAKE_BINARY_DIR}/in_console $<TARGET_FILE:windows_zip_tests>)
 set_tests_properties(windows_zip_tests PROPERTIES FIXTURES_REQUIRED windows_zip TIMEOUT 300)

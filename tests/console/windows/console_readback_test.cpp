@@ -20,14 +20,10 @@
 #include "console/crt_device.h"
 #include "console/memory_console.h"
 #include "console/windows/windows_console.h"
+#include "tests/support/console_handles.h"
 
 namespace con {
 namespace {
-
-HANDLE OpenConsole(const char* name) {
-  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING, 0,
-                     nullptr);
-}
 
 struct Shape {
   const char* name;

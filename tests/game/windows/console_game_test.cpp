@@ -14,6 +14,7 @@
 #include <string>
 #include <thread>
 
+#include "tests/support/console_handles.h"
 #include "tests/support/pictures.h"
 #include "tests/support/report_pattern.h"
 #include "tests/support/temp_files.h"
@@ -23,21 +24,9 @@ namespace {
 const std::string Game = GAME_BINARY;
 const std::string Data = DATA_DIR;
 
-HANDLE OpenConsole(const char* name) {
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                     nullptr);
-}
-
-// A key as the console queues it: a press and its release.
-struct Key {
-  WORD Vk, Scan;
-  char Char;
-  DWORD State;
-};
-constexpr Key Right{VK_RIGHT, 77, 0, ENHANCED_KEY};
-constexpr Key Space{VK_SPACE, 57, ' ', 0};
-constexpr Key Escape{VK_ESCAPE, 1, 27, 0};
+constexpr ConsoleKey Right{VK_RIGHT, 77, 0, ENHANCED_KEY};
+constexpr ConsoleKey Space{VK_SPACE, 57, ' ', 0};
+constexpr ConsoleKey Escape{VK_ESCAPE, 1, 27, 0};
 
 class ConsoleGame {
  public:
@@ -83,21 +72,7 @@ class ConsoleGame {
     if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
   }
 
-  void Type(const Key& key) {
-    INPUT_RECORD records[2] = {};
-    for (int i = 0; i < 2; ++i) {
-      records[i].EventType = KEY_EVENT;
-      KEY_EVENT_RECORD& event = records[i].Event.KeyEvent;
-      event.bKeyDown = i == 0;
-      event.wRepeatCount = 1;
-      event.wVirtualKeyCode = key.Vk;
-      event.wVirtualScanCode = key.Scan;
-      event.uChar.AsciiChar = key.Char;
-      event.dwControlKeyState = key.State;
-    }
-    DWORD written = 0;
-    WriteConsoleInputA(in_, records, 2, &written);
-  }
+  void Type(const ConsoleKey& key) { TypeKey(in_, key); }
 
   // Window row y (1-based): its characters, and one cell's attribute.
   std::string Row(int y) const {

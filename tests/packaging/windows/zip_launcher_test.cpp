@@ -12,17 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/console_handles.h"
+
 namespace {
 
 const std::string Folder = ZIP_FOLDER;
-
-// The console itself, to be handed on: this program's own standard
-// handles may be files.
-HANDLE OpenConsole(const char* name) {
-  SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-  return CreateFileA(name, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, OPEN_EXISTING, 0,
-                     nullptr);
-}
 
 // The console's text, row by row.
 std::string ConsoleText(HANDLE out) {
@@ -47,21 +41,6 @@ bool WaitForText(HANDLE out, const std::string& text, int milliseconds = 20000) 
   return false;
 }
 
-void TypeKey(HANDLE in, WORD vk, WORD scan, char character) {
-  INPUT_RECORD records[2]{};
-  for (int i = 0; i < 2; ++i) {
-    records[i].EventType = KEY_EVENT;
-    KEY_EVENT_RECORD& key = records[i].Event.KeyEvent;
-    key.bKeyDown = i == 0;
-    key.wRepeatCount = 1;
-    key.wVirtualKeyCode = vk;
-    key.wVirtualScanCode = scan;
-    key.uChar.AsciiChar = character;
-  }
-  DWORD written;
-  WriteConsoleInputA(in, records, 2, &written);
-}
-
 TEST(WindowsZip, HoldsTheGameItsPicturesAndTheLauncher) {
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(Folder))
@@ -84,10 +63,10 @@ TEST(WindowsZip, TheLauncherPlaysAndShowsTheStatus) {
   ASSERT_TRUE(
       CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0, nullptr, Folder.c_str(), &startup, &process));
   EXPECT_TRUE(WaitForText(out, "10 ")) << "the lives counter\n" << ConsoleText(out);
-  TypeKey(in, VK_ESCAPE, 1, 27);
+  TypeKey(in, ConsoleKey{VK_ESCAPE, 1, 27, 0});
   EXPECT_TRUE(WaitForText(out, "Starfall ended with exit status 0.")) << ConsoleText(out);
   EXPECT_EQ(WaitForSingleObject(process.hProcess, 1000), static_cast<DWORD>(WAIT_TIMEOUT)) << "the window stays open";
-  TypeKey(in, VK_SPACE, 57, ' ');
+  TypeKey(in, ConsoleKey{VK_SPACE, 57, ' ', 0});
   ASSERT_EQ(WaitForSingleObject(process.hProcess, 20000), WAIT_OBJECT_0);
   DWORD status = 99;
   GetExitCodeProcess(process.hProcess, &status);
