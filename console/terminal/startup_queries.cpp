@@ -14,7 +14,8 @@ StartupAnswers AskTerminal(ByteSink& out, TerminalInput& in) {
   int sync = decoder.SyncUpdateState();
   replies.SynchronizedUpdate = sync == 1 || sync == 2;
   replies.KeyboardProtocol = decoder.KeyboardFlags() >= 0;
-  replies.LightBackground = decoder.BackgroundLightness() > 0.5;
+  double lightness = decoder.BackgroundLightness();
+  replies.DarkBackground = lightness >= 0 && lightness <= 0.5;
   return replies;
 }
 

@@ -16,7 +16,7 @@ namespace con {
 struct StartupAnswers {
   bool SynchronizedUpdate = false;
   bool KeyboardProtocol = false;
-  bool LightBackground = false;  // false too when the terminal does not say
+  bool DarkBackground = false;  // false too when the terminal does not say
   bool CursorKnown = false;
   int CursorRow = 0, CursorColumn = 0;  // 1-based, as the terminal reports
 };

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "console/terminal/startup_queries.h"
 #include "console/terminal/terminal_modes.h"
@@ -32,10 +33,17 @@ TerminalConsole::TerminalConsole(int input_fd, int output_fd)
 void TerminalConsole::Start() {
   int columns = 80, rows = 24;
   bool output_is_terminal = isatty(output_fd_) == 1;
+  // The terminal's own description (TERM names it): its keys, and what its
+  // output understands. Without one that can address the cursor, what
+  // every modern terminal understands.
+  const char* name = std::getenv("TERM");
+  TerminfoEntry description = TerminfoEntry::Load(name != nullptr ? name : "");
+  OutputCapabilities output = OutputCapabilities::FromEntry(description);
+  if (output.CursorAddress.empty()) output = OutputCapabilities::XtermClass();
   if (output_is_terminal) {
     TerminalSize(output_fd_, columns, rows);
     screen_ = std::make_unique<MemoryConsole>(columns, rows, OwnAttribute);
-    presenter_ = std::make_unique<Presenter>(columns, rows, OwnAttribute);
+    presenter_ = std::make_unique<Presenter>(columns, rows, OwnAttribute, std::move(output));
   }
   bool input_is_terminal = isatty(input_fd_) == 1;
   // Nothing may reach a redirected output, not even the restoring reset.
@@ -47,9 +55,7 @@ void TerminalConsole::Start() {
   InstallTerminalSignals();
   if (!output_is_terminal || !input_is_terminal) return;
 
-  // The terminal's own description of its keys; TERM names it.
-  const char* name = std::getenv("TERM");
-  terminal_keys_ = TerminalKeys::Load(name != nullptr ? name : "");
+  terminal_keys_ = TerminalKeys::FromEntry(description);
   input_.Decoder().UseTerminalKeys(&terminal_keys_);
 
   StartupAnswers replies = AskTerminal(sink_, input_);
@@ -68,7 +74,7 @@ void TerminalConsole::Start() {
     presenter_->SetCursorKnown(x, y);
   }
   presenter_->SetSynchronizedUpdate(replies.SynchronizedUpdate);
-  presenter_->SetLightBackground(replies.LightBackground);
+  presenter_->SetDarkBackground(replies.DarkBackground);
 }
 
 void TerminalConsole::Present() {

@@ -2,10 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 
 #include "console/terminal/key_layout.h"
-#include "console/terminal/terminfo_file.h"
 
 namespace con {
 
@@ -49,17 +47,6 @@ const NamedKey* EditingKey(std::string_view name) {
   for (const NamedKey& key : EditingKeys)
     if (name == key.Name) return &key;
   return nullptr;
-}
-
-int Short(std::string_view data, size_t at) {
-  if (at + 2 > data.size()) return -2;
-  return static_cast<int16_t>(static_cast<uint8_t>(data[at]) | (static_cast<uint8_t>(data[at + 1]) << 8));
-}
-
-std::string_view CString(std::string_view table, int offset) {
-  if (offset < 0 || static_cast<size_t>(offset) >= table.size()) return {};
-  std::string_view rest = table.substr(static_cast<size_t>(offset));
-  return rest.substr(0, rest.find('\0'));
 }
 
 }  // namespace
@@ -126,58 +113,15 @@ void TerminalKeys::Add(std::string_view capability, std::string_view bytes) {
   entries_.push_back(Entry{std::string(capability), std::string(bytes), key});
 }
 
-TerminalKeys TerminalKeys::Parse(std::string_view data) {
+TerminalKeys TerminalKeys::FromEntry(const TerminfoEntry& entry) {
   TerminalKeys keys;
-  int magic = Short(data, 0);
-  if (magic != 0432 && magic != 01036) return keys;
-  size_t number_size = magic == 01036 ? 4 : 2;
-  int names = Short(data, 2), booleans = Short(data, 4), numbers = Short(data, 6), strings = Short(data, 8),
-      table_size = Short(data, 10);
-  if (names < 0 || booleans < 0 || numbers < 0 || strings < 0 || table_size < 0) return keys;
-  size_t at = 12 + static_cast<size_t>(names) + static_cast<size_t>(booleans);
-  at += at % 2;
-  at += static_cast<size_t>(numbers) * number_size;
-  size_t offsets = at;
-  size_t table = offsets + static_cast<size_t>(strings) * 2;
-  if (table + static_cast<size_t>(table_size) > data.size()) return keys;
-  std::string_view strings_table = data.substr(table, static_cast<size_t>(table_size));
-  auto standard = [&](int number) {
-    return number < strings ? CString(strings_table, Short(data, offsets + static_cast<size_t>(number) * 2))
-                            : std::string_view{};
-  };
-  for (const StandardKey& key : StandardKeys) keys.Add(key.Name, standard(key.Number));
-  for (int n = 11; n <= 63; ++n) keys.Add("kf" + std::to_string(n), standard(FirstHighFunctionKey + n - 11));
-
-  // The extended names: their own counts, values, then the names.
-  at = table + static_cast<size_t>(table_size);
-  at += at % 2;
-  int ext_booleans = Short(data, at), ext_numbers = Short(data, at + 2), ext_strings = Short(data, at + 4),
-      ext_table_size = Short(data, at + 8);
-  if (ext_booleans < 0 || ext_numbers < 0 || ext_strings < 0 || ext_table_size < 0) return keys.Indexed();
-  at += 10 + static_cast<size_t>(ext_booleans);
-  at += at % 2;
-  at += static_cast<size_t>(ext_numbers) * number_size;
-  size_t value_offsets = at;
-  size_t name_offsets = value_offsets + static_cast<size_t>(ext_strings) * 2;
-  size_t ext_table = name_offsets + static_cast<size_t>(ext_booleans + ext_numbers + ext_strings) * 2;
-  if (ext_table + static_cast<size_t>(ext_table_size) > data.size()) return keys.Indexed();
-  std::string_view ext = data.substr(ext_table, static_cast<size_t>(ext_table_size));
-  // The names follow the last value.
-  size_t names_start = 0;
-  for (int i = 0; i < ext_strings; ++i) {
-    int offset = Short(data, value_offsets + static_cast<size_t>(i) * 2);
-    if (offset >= 0) names_start = std::max(names_start, static_cast<size_t>(offset) + CString(ext, offset).size() + 1);
-  }
-  if (names_start > ext.size()) return keys.Indexed();
-  std::string_view ext_names = ext.substr(names_start);
-  for (int i = 0; i < ext_strings; ++i) {
-    std::string_view value = CString(ext, Short(data, value_offsets + static_cast<size_t>(i) * 2));
-    int name_index = ext_booleans + ext_numbers + i;
-    std::string_view name = CString(ext_names, Short(data, name_offsets + static_cast<size_t>(name_index) * 2));
-    keys.Add(name, value);
-  }
+  for (const StandardKey& key : StandardKeys) keys.Add(key.Name, entry.String(key.Number));
+  for (int n = 11; n <= 63; ++n) keys.Add("kf" + std::to_string(n), entry.String(FirstHighFunctionKey + n - 11));
+  for (const TerminfoEntry::Extended& extended : entry.ExtendedStrings()) keys.Add(extended.Name, extended.Value);
   return keys.Indexed();
 }
+
+TerminalKeys TerminalKeys::Parse(std::string_view compiled) { return FromEntry(TerminfoEntry::Parse(compiled)); }
 
 TerminalKeys TerminalKeys::Indexed() {
   by_bytes_.resize(entries_.size());
@@ -188,7 +132,7 @@ TerminalKeys TerminalKeys::Indexed() {
   return std::move(*this);
 }
 
-TerminalKeys TerminalKeys::Load(std::string_view name) { return Parse(ReadTerminfoEntry(name)); }
+TerminalKeys TerminalKeys::Load(std::string_view name) { return FromEntry(TerminfoEntry::Load(name)); }
 
 const KeyEventRecord* TerminalKeys::Find(std::string_view bytes) const {
   auto at = std::lower_bound(by_bytes_.begin(), by_bytes_.end(), bytes,

@@ -11,6 +11,7 @@
 
 #include "console/key_event.h"
 #include "console/terminal/key_match.h"
+#include "console/terminal/terminfo_entry.h"
 
 namespace con {
 
@@ -28,6 +29,7 @@ class TerminalKeys {
   static TerminalKeys Load(std::string_view name);
   // From the bytes of a compiled entry; none when they are not one.
   static TerminalKeys Parse(std::string_view compiled);
+  static TerminalKeys FromEntry(const TerminfoEntry& entry);
 
   // Prefix when some key goes on after `bytes` (a longer key wins), else
   // Key (with `key` set) when one is exactly `bytes`, else Nothing.

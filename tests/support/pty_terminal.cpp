@@ -138,8 +138,9 @@ bool PtyTerminal::Pump(int milliseconds) {
   // Before the emulator answers the device attributes that follow it.
   if (keyboard_protocol_ && std::string_view(bytes, static_cast<size_t>(n)).find("\x1b[?u") != std::string_view::npos)
     Type("\x1b[?0u");
-  if (light_background_ && std::string_view(bytes, static_cast<size_t>(n)).find("\x1b]11;?") != std::string_view::npos)
-    Type("\x1b]11;rgb:ffff/ffff/ffff\x1b\\");
+  if (!background_answer_.empty() &&
+      std::string_view(bytes, static_cast<size_t>(n)).find("\x1b]11;?") != std::string_view::npos)
+    Type("\x1b]11;" + background_answer_ + "\x1b\\");
   screen_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
   return true;
 }

@@ -34,8 +34,10 @@ class PtyTerminal {
   // Answers the kitty keyboard protocol's query, as kitty, foot and others
   // do (the emulator itself answers the other queries).
   void SpeakKeyboardProtocol() { keyboard_protocol_ = true; }
-  // Answers the background-colour query with white, as a light theme does.
-  void HaveLightBackground() { light_background_ = true; }
+  // Answers the background-colour query ("rgb:ffff/ffff/ffff" for a light
+  // theme); unless called, the query goes unanswered, as urxvt and many
+  // others leave it.
+  void AnswerBackground(std::string colour) { background_answer_ = std::move(colour); }
   // Feeds the emulator what the program sends until `ready()` or the time is up.
   bool WaitUntil(const std::function<bool()>& ready, int milliseconds = 5000);
   bool WaitForText(std::string_view text, int milliseconds = 5000);
@@ -88,5 +90,5 @@ class PtyTerminal {
   Session session_ = Session::Leader;
   mutable pid_t job_pid_ = -1;
   bool keyboard_protocol_ = false;
-  bool light_background_ = false;
+  std::string background_answer_;
 };

@@ -180,7 +180,7 @@ TEST_F(PresenterTest, CellBytesShowAsGlyphsNeverAsControls) {
 // On a light background the window is painted as the console shows it:
 // light grey on black, not in the terminal's own (light) colours.
 TEST_F(PresenterTest, OnALightBackgroundTheConsoleColoursArePaintedExplicitly) {
-  presenter.SetLightBackground(true);
+  presenter.SetDarkBackground(false);
   CrtStartUp(console);
   ClrScr();
   Write("grey");

@@ -74,17 +74,31 @@ TEST(TerminalConsole, KeysAreReadByTheTerminalsDescription) {
   }
 }
 
-// A terminal with a light theme says so when asked: the window is then
-// painted in the console's own colours, black behind the text.
-TEST(TerminalConsole, ALightBackgroundGetsTheConsolesBlack) {
-  for (bool light : {false, true}) {
-    SCOPED_TRACE(light ? "light" : "dark");
+// Only a terminal that says its background is dark shows the console's own
+// colours as its defaults. On a light one, or one that does not answer
+// (urxvt, tmux in a light xterm), every cell the console drew is painted
+// in the console's colours, foreground and background, so white pictures
+// never vanish into the terminal's own background.
+TEST(TerminalConsole, OnlyADarkBackgroundKeepsTheTerminalsDefaults) {
+  struct Case {
+    const char* name;
+    std::string answer;
+    bool painted;
+  } cases[] = {{"dark", "rgb:0000/0000/0000", false}, {"light", "rgb:ffff/ffff/ffff", true}, {"silent", "", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     PtyTerminal term(40, 12);
-    if (light) term.HaveLightBackground();
+    term.AnswerBackground(c.answer);
     term.Start(Probe, {"frame"}, ".");
     ASSERT_TRUE(term.WaitForText("white"));
-    EXPECT_EQ(term.Background(0, 1), light ? 0 : -1);
-    EXPECT_EQ(term.Background(30, 8), light ? 0 : -1) << "a cleared cell";
+    term.Drain(150);
+    for (int x = 0; x < 3; ++x) EXPECT_EQ(term.Foreground(x, 0), 1) << "red";
+    for (int x = 0; x < 5; ++x) EXPECT_EQ(term.Foreground(x, 1), 15) << "white";
+    for (int y = 0; y < 12; ++y)
+      for (int x = 0; x < 40; ++x) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        ASSERT_EQ(term.Background(x, y), c.painted ? 0 : -1) << (c.painted ? "black behind every cell" : "default");
+      }
     term.Type("q");
     EXPECT_EQ(term.WaitForExit(), 0);
   }

@@ -1,0 +1,209 @@
+#include "console/terminal/terminfo_parameters.h"
+
+#include <cstdio>
+
+namespace con {
+
+namespace {
+
+class Machine {
+ public:
+  Machine(std::string_view program, std::initializer_list<int> parameters, std::string& out)
+      : program_(program), out_(out) {
+    int i = 0;
+    for (int value : parameters)
+      if (i < 9) parameters_[i++] = value;
+  }
+
+  void Run() {
+    while (at_ < program_.size()) {
+      char c = program_[at_++];
+      if (c == '$' && Padding()) continue;
+      if (c != '%') {
+        out_ += c;
+        continue;
+      }
+      if (at_ >= program_.size()) return;
+      Operation(program_[at_++]);
+    }
+  }
+
+ private:
+  static constexpr int StackSize = 16;
+
+  void Push(int value) {
+    if (depth_ < StackSize) stack_[depth_++] = value;
+  }
+  int Pop() { return depth_ > 0 ? stack_[--depth_] : 0; }
+
+  // "$<n>", "$<n.n*/>": skipped whole; anything else is a plain '$'.
+  bool Padding() {
+    if (at_ >= program_.size() || program_[at_] != '<') return false;
+    size_t end = at_ + 1;
+    bool digit = false;
+    while (end < program_.size()) {
+      char c = program_[end];
+      if (c >= '0' && c <= '9') {
+        digit = true;
+      } else if (c != '.' && c != '*' && c != '/') {
+        break;
+      }
+      ++end;
+    }
+    if (!digit || end >= program_.size() || program_[end] != '>') return false;
+    at_ = end + 1;
+    return true;
+  }
+
+  void Operation(char op) {
+    switch (op) {
+      case '%': out_ += '%'; return;
+      case 'p':
+        if (at_ < program_.size() && program_[at_] >= '1' && program_[at_] <= '9')
+          Push(parameters_[program_[at_++] - '1']);
+        return;
+      case 'P': Variable() = Pop(); return;
+      case 'g': Push(Variable()); return;
+      case '\'':  // %'c'
+        if (at_ < program_.size()) Push(static_cast<unsigned char>(program_[at_++]));
+        if (at_ < program_.size() && program_[at_] == '\'') ++at_;
+        return;
+      case '{': {  // %{n}
+        int value = 0;
+        bool negative = at_ < program_.size() && program_[at_] == '-';
+        if (negative) ++at_;
+        while (at_ < program_.size() && program_[at_] >= '0' && program_[at_] <= '9')
+          value = value * 10 + (program_[at_++] - '0');
+        if (at_ < program_.size() && program_[at_] == '}') ++at_;
+        Push(negative ? -value : value);
+        return;
+      }
+      case 'l': Pop(), Push(0); return;  // no string parameters here
+      case 'i': ++parameters_[0], ++parameters_[1]; return;
+      case 'c': {
+        char byte = static_cast<char>(Pop());
+        out_ += byte;
+        return;
+      }
+      case '?':
+      case ';': return;
+      case 't':
+        if (Pop() == 0) Skip(true);
+        return;
+      case 'e': Skip(false); return;
+      case '!': Push(!Pop()); return;
+      case '~': Push(~Pop()); return;
+      default: break;
+    }
+    if (Binary(op)) return;
+    Format();
+  }
+
+  // The common case, without printf.
+  void Decimal(int value) {
+    unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
+    char digits[12];
+    int n = 0;
+    do {
+      digits[n++] = static_cast<char>('0' + magnitude % 10);
+      magnitude /= 10;
+    } while (magnitude != 0);
+    if (value < 0) out_ += '-';
+    while (n > 0) out_ += digits[--n];
+  }
+
+  bool Binary(char op) {
+    const char* operators = "+-*/m&|^=<>AO";
+    bool known = false;
+    for (const char* o = operators; *o != '\0'; ++o) known = known || *o == op;
+    if (!known) return false;
+    int b = Pop(), a = Pop();
+    switch (op) {
+      case '+': Push(a + b); break;
+      case '-': Push(a - b); break;
+      case '*': Push(a * b); break;
+      case '/': Push(b != 0 ? a / b : 0); break;
+      case 'm': Push(b != 0 ? a % b : 0); break;
+      case '&': Push(a & b); break;
+      case '|': Push(a | b); break;
+      case '^': Push(a ^ b); break;
+      case '=': Push(a == b); break;
+      case '<': Push(a < b); break;
+      case '>': Push(a > b); break;
+      case 'A': Push(a && b); break;
+      case 'O': Push(a || b); break;
+    }
+    return true;
+  }
+
+  int& Variable() {
+    static int none;
+    if (at_ >= program_.size()) return none = 0;
+    char name = program_[at_++];
+    if (name >= 'a' && name <= 'z') return variables_[name - 'a'];
+    if (name >= 'A' && name <= 'Z') return variables_[26 + name - 'A'];
+    return none = 0;
+  }
+
+  // After a false %t: to the matching %e (its else part) or %;. After a
+  // then part's %e: to the matching %;. Nested conditionals are skipped whole.
+  void Skip(bool to_else) {
+    int nesting = 0;
+    while (at_ < program_.size()) {
+      if (program_[at_++] != '%' || at_ >= program_.size()) continue;
+      char op = program_[at_++];
+      if (op == '?') {
+        ++nesting;
+      } else if (op == ';') {
+        if (nesting-- == 0) return;
+      } else if (op == 'e' && to_else && nesting == 0) {
+        return;
+      }
+    }
+  }
+
+  // %[[:]flags][width[.precision]][doxXs], the number popped.
+  void Format() {
+    char spec[16] = "%";
+    size_t length = 1;
+    size_t start = at_ - 1;
+    size_t i = start;
+    if (program_[i] == ':') ++i;
+    while (i < program_.size() && length < 12) {
+      char c = program_[i];
+      if (c == '-' || c == '+' || c == '#' || c == ' ' || c == '.' || (c >= '0' && c <= '9')) {
+        spec[length++] = c;
+        ++i;
+        continue;
+      }
+      break;
+    }
+    if (i >= program_.size()) return;
+    char conversion = program_[i];
+    if (conversion == 's') conversion = 'd';
+    if (conversion != 'd' && conversion != 'o' && conversion != 'x' && conversion != 'X') return;
+    at_ = i + 1;
+    if (length == 1 && conversion == 'd') return Decimal(Pop());
+    spec[length++] = conversion;
+    spec[length] = '\0';
+    char text[64];
+    int n = std::snprintf(text, sizeof text, spec, Pop());
+    if (n > 0) out_.append(text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
+  }
+
+  std::string_view program_;
+  std::string& out_;
+  size_t at_ = 0;
+  int parameters_[9] = {};
+  int stack_[StackSize] = {};
+  int depth_ = 0;
+  int variables_[52] = {};
+};
+
+}  // namespace
+
+void ExpandParameters(std::string_view program, std::initializer_list<int> parameters, std::string& out) {
+  Machine(program, parameters, out).Run();
+}
+
+}  // namespace con
