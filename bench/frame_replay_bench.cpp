@@ -26,10 +26,8 @@
 #include "console/memory_console.h"
 #include "console/terminal/byte_sink.h"
 #include "console/terminal/presenter.h"
-#include "game/player.h"
-#include "game/tick.h"
+#include "tests/support/game_frames.h"
 #include "tests/support/screen_check.h"
-#include "tests/support/seeded_start.h"
 #include "tests/support/virtual_screen.h"
 
 #define NCURSES_NOMACROS
@@ -37,38 +35,8 @@
 
 namespace {
 
-constexpr uint16_t Own = 0x07;
+using game_frames::Own;
 constexpr int Ticks = 2000;
-
-// The delay of every tick is where the terminal is brought up to date: a
-// copy of the console there is one frame.
-class RecordingConsole : public con::MemoryConsole {
- public:
-  RecordingConsole(int width, int height) : MemoryConsole(width, height, Own) {}
-  void Sleep(uint32_t) override { frames.push_back(*this); }
-  std::vector<con::MemoryConsole> frames;
-};
-
-// What the player does: right, fire, left, fire, up, fire, down, fire, 25
-// ticks each.
-uint8_t KeyAt(int tick) {
-  static constexpr uint8_t Keys[] = {RIGHT, ' ', LEFT, ' ', UP, ' ', DOWN, ' '};
-  return Keys[tick / 25 % 8];
-}
-
-std::vector<con::MemoryConsole> Record(int width, int height) {
-  if (chdir(DATA_DIR) != 0) std::abort();
-  RecordingConsole console(width, height);
-  con::CrtStartUp(console);
-  StartWithSeed(20261212);
-  for (int tick = 0; tick < Ticks; ++tick) {
-    con::Delay(60);
-    C = KeyAt(tick);
-    PlayTick();
-    Lives = 10;  // no run ends
-  }
-  return std::move(console.frames);
-}
 
 struct Replay {
   std::vector<uint64_t> Bytes;  // per frame
@@ -209,7 +177,7 @@ Replay ThroughCurses(const std::vector<con::MemoryConsole>& frames) {
 
 void ReplayGameFrames(benchmark::State& state) {
   int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
-  std::vector<con::MemoryConsole> frames = Record(width, height);
+  std::vector<con::MemoryConsole> frames = game_frames::Record(DATA_DIR, width, height, Ticks);
   Replay ours, curses;
   for (auto _ : state) {
     ours = ThroughPresenter(frames);

@@ -50,3 +50,13 @@ if(NOT SANITIZE)
   add_dependencies(package_tests game documentation)
   gtest_discover_tests(package_tests PROPERTIES RESOURCE_LOCK install_manifest TIMEOUT 120)
 endif()
+
+# The game's frames on thirty terminals' descriptions; ncurses (as the
+# benchmarks have it) says what each entry declares.
+find_package(Curses REQUIRED)
+add_executable(terminfo_replay_tests console/terminal/terminfo_replay_test.cpp
+               console/terminal/declared_sequences.cpp)
+target_compile_definitions(terminfo_replay_tests PRIVATE DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+target_include_directories(terminfo_replay_tests PRIVATE ${CURSES_INCLUDE_DIRS})
+target_link_libraries(terminfo_replay_tests game_rules virtual_screen ${CURSES_LIBRARIES} GTest::gtest_main)
+gtest_discover_tests(terminfo_replay_tests PROPERTIES TIMEOUT 120)

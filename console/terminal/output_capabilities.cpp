@@ -36,6 +36,8 @@ OutputCapabilities OutputCapabilities::FromEntry(const TerminfoEntry& entry) {
   out.EraseToLineStart = plain(Capability::ClrBol);
   out.EraseBelow = plain(Capability::ClrEos);
   out.Clear = plain(Capability::ClearScreen);
+  out.InsertCharacter = plain(Capability::InsertCharacter);
+  out.InsertCharacters = get(Capability::ParmInsertCharacter);
   out.Foreground = get(Capability::SetAForeground);
   out.Background = get(Capability::SetABackground);
   out.DefaultColours = plain(Capability::OrigPair);
@@ -82,6 +84,8 @@ OutputCapabilities OutputCapabilities::XtermClass() {
   out.EraseToLineStart = "\x1b[1K";
   out.EraseBelow = "\x1b[J";
   out.Clear = "\x1b[H\x1b[2J";
+  out.InsertCharacter = "\x1b[@";
+  out.InsertCharacters = "\x1b[%p1%d@";
   out.Foreground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
   out.Background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
   out.DefaultColours = "\x1b[39;49m";

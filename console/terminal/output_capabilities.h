@@ -24,6 +24,9 @@ struct OutputCapabilities {
   // Erasing: characters, to the line's end or start, to the screen's end,
   // the whole screen.
   std::string EraseCharacters, EraseToLineEnd, EraseToLineStart, EraseBelow, Clear;
+  // Inserting a blank at the cursor, one or counted: how the bottom-right
+  // cell is written where writing it would scroll the screen.
+  std::string InsertCharacter, InsertCharacters;
   // Colours: palette indices (ANSI order), the default pair, plain, bold.
   std::string Foreground, Background, DefaultColours, Plain, Bold;
   int Colours = 0;

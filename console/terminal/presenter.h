@@ -93,6 +93,10 @@ class Presenter {
   // handled, or -1 when they are to be written.
   int EraseRun(const MemoryConsole& screen, int x, int y, int columns, int rows);
   void WriteGlyph(const Cell& cell);
+  // Writes the bottom-right cell where writing it would scroll: next to
+  // it, then pushed into place by inserting a blank before it, and the
+  // cell next to it written again. False when the terminal cannot insert.
+  bool WriteCorner(const MemoryConsole& screen, int y);
   void MoveTo(const MemoryConsole& screen, int x, int y);
   void MoveCursor(Cursor& cursor, int x, int y, std::string& out);
   // Whether writing the terminal's bottom-right cell would scroll it.

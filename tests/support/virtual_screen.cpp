@@ -73,6 +73,12 @@ int VirtualScreen::Background(int column, int row) const {
   return VTERM_COLOR_IS_INDEXED(&cell.bg) ? cell.bg.indexed.idx : -2;
 }
 
+bool VirtualScreen::Bold(int column, int row) const {
+  VTermScreenCell cell;
+  vterm_screen_get_cell(screen_, VTermPos{row, column}, &cell);
+  return cell.attrs.bold != 0;
+}
+
 void VirtualScreen::Cursor(int& column, int& row) const {
   VTermPos pos;
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);

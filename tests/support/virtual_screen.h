@@ -26,6 +26,7 @@ class VirtualScreen {
   // A cell's colour as a palette index, or -1 for the terminal's default.
   int Foreground(int column, int row) const;
   int Background(int column, int row) const;
+  bool Bold(int column, int row) const;
   void Cursor(int& column, int& row) const;
 
  private:
