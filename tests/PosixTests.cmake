@@ -9,6 +9,7 @@ gtest_discover_tests(runtime_tests)
 
 target_sources(console_tests PRIVATE console/terminal/key_decoder_test.cpp console/terminal/terminal_keys_test.cpp
                console/terminal/terminal_replies_test.cpp console/terminal/terminfo_file_test.cpp
+               console/terminal/terminfo_parameters_test.cpp
                console/terminal/key_buffer_test.cpp)
 gtest_discover_tests(console_tests)
 gtest_discover_tests(game_tests)
@@ -51,12 +52,12 @@ if(NOT SANITIZE)
   gtest_discover_tests(package_tests PROPERTIES RESOURCE_LOCK install_manifest TIMEOUT 120)
 endif()
 
-# The game's frames on thirty terminals' descriptions; ncurses (as the
-# benchmarks have it) says what each entry declares.
+# Terminal descriptions read and expanded, and the game's frames on thirty
+# of them; ncurses (as the benchmarks have it) says what each declares.
 find_package(Curses REQUIRED)
-add_executable(terminfo_replay_tests console/terminal/terminfo_replay_test.cpp
+add_executable(terminfo_tests console/terminal/terminfo_entry_test.cpp console/terminal/terminfo_replay_test.cpp
                console/terminal/declared_sequences.cpp)
-target_compile_definitions(terminfo_replay_tests PRIVATE DATA_DIR="${CMAKE_SOURCE_DIR}/data")
-target_include_directories(terminfo_replay_tests PRIVATE ${CURSES_INCLUDE_DIRS})
-target_link_libraries(terminfo_replay_tests game_rules virtual_screen ${CURSES_LIBRARIES} GTest::gtest_main)
-gtest_discover_tests(terminfo_replay_tests PROPERTIES TIMEOUT 120)
+target_compile_definitions(terminfo_tests PRIVATE DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+target_include_directories(terminfo_tests PRIVATE ${CURSES_INCLUDE_DIRS})
+target_link_libraries(terminfo_tests game_rules virtual_screen ${CURSES_LIBRARIES} GTest::gtest_main)
+gtest_discover_tests(terminfo_tests PROPERTIES TIMEOUT 120)

@@ -357,6 +357,31 @@ void Presenter::WriteGlyph(const Cell& cell) {
   if (++cursor_.X >= visible_width_) cursor_.Known = false;
 }
 
+bool Presenter::WriteCorner(const MemoryConsole& screen, int y) {
+  const OutputCapabilities& c = capabilities_;
+  int x = visible_width_ - 1;
+  if (x < 1 || (c.InsertCharacter.empty() && c.InsertCharacters.empty())) return false;
+  const Cell& corner = screen.At(x, y);
+  MoveTo(screen, x - 1, y);
+  pen_.Set(corner.Attributes, frame_);
+  WriteGlyph(corner);
+  MoveTo(screen, x - 1, y);
+  if (!c.InsertCharacter.empty())
+    frame_ += c.InsertCharacter;
+  else
+    ExpandParameters(c.InsertCharacters, {1}, frame_);
+  Front(x, y) = Cell{corner.Char, true, corner.Attributes};
+  // The inserted blank takes the cell before the corner: write it again.
+  Cell& before = Front(x - 1, y);
+  const Cell& wanted = screen.At(x - 1, y);
+  Cell again = wanted.Written ? wanted : before;
+  if (!again.Written) return true;
+  pen_.Set(again.Attributes, frame_);
+  WriteGlyph(again);
+  before = Cell{again.Char, true, again.Attributes};
+  return true;
+}
+
 void Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int columns, int rows) {
   const Cell* cells = WantedRow(screen, y);
   Cell* shown = &front_[static_cast<size_t>(y) * width_];
@@ -390,7 +415,10 @@ void Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
       written_up_to = x;
       while (written_up_to + 1 < columns && LookOf(cells[written_up_to + 1]) == plain_blank_) ++written_up_to;
     }
-    if (UnsafeCorner(x, y)) continue;  // writing it would scroll the terminal
+    if (UnsafeCorner(x, y)) {  // writing it would scroll the terminal
+      WriteCorner(screen, y);
+      continue;
+    }
     MoveTo(screen, x, y);
     pen_.Set(cell.Attributes, frame_);
     WriteGlyph(cell);

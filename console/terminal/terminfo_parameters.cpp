@@ -1,5 +1,6 @@
 #include "console/terminal/terminfo_parameters.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace con {
@@ -30,6 +31,7 @@ class Machine {
 
  private:
   static constexpr int StackSize = 16;
+  static constexpr int MaxWidth = 64;
 
   void Push(int value) {
     if (depth_ < StackSize) stack_[depth_++] = value;
@@ -164,31 +166,40 @@ class Machine {
 
   // %[[:]flags][width[.precision]][doxXs], the number popped.
   void Format() {
-    char spec[16] = "%";
-    size_t length = 1;
-    size_t start = at_ - 1;
-    size_t i = start;
+    size_t i = at_ - 1;
     if (program_[i] == ':') ++i;
-    while (i < program_.size() && length < 12) {
+    char spec[24] = "%";
+    size_t length = 1;
+    for (; i < program_.size() && length < 5; ++i) {
       char c = program_[i];
-      if (c == '-' || c == '+' || c == '#' || c == ' ' || c == '.' || (c >= '0' && c <= '9')) {
-        spec[length++] = c;
-        ++i;
-        continue;
-      }
-      break;
+      if (c != '-' && c != '+' && c != '#' && c != ' ' && c != '0') break;
+      spec[length++] = c;
+    }
+    // Width and precision, each at most MaxWidth: no string makes a huge number.
+    auto number = [&]() {
+      int value = 0;
+      for (; i < program_.size() && program_[i] >= '0' && program_[i] <= '9'; ++i)
+        value = std::min(value * 10 + (program_[i] - '0'), MaxWidth);
+      return value;
+    };
+    int width = number(), precision = -1;
+    if (i < program_.size() && program_[i] == '.') {
+      ++i;
+      precision = number();
     }
     if (i >= program_.size()) return;
-    char conversion = program_[i];
-    if (conversion == 's') conversion = 'd';
+    char conversion = program_[i] == 's' ? 'd' : program_[i];
     if (conversion != 'd' && conversion != 'o' && conversion != 'x' && conversion != 'X') return;
     at_ = i + 1;
-    if (length == 1 && conversion == 'd') return Decimal(Pop());
+    if (length == 1 && width == 0 && precision < 0 && conversion == 'd') return Decimal(Pop());
+    if (width > 0) length += static_cast<size_t>(std::snprintf(spec + length, sizeof spec - length, "%d", width));
+    if (precision >= 0)
+      length += static_cast<size_t>(std::snprintf(spec + length, sizeof spec - length, ".%d", precision));
     spec[length++] = conversion;
     spec[length] = '\0';
-    char text[64];
+    char text[2 * MaxWidth];
     int n = std::snprintf(text, sizeof text, spec, Pop());
-    if (n > 0) out_.append(text, static_cast<size_t>(n) < sizeof text ? static_cast<size_t>(n) : sizeof text - 1);
+    if (n > 0) out_.append(text, std::min(static_cast<size_t>(n), sizeof text - 1));
   }
 
   std::string_view program_;
