@@ -4,10 +4,13 @@
 // as the game shows them, at 80x45 and 200x60. Each frame goes through both
 // and each result is checked through a terminal emulator (libvterm) for the
 // same screen; then bytes per frame (mean, p99, first) and CPU per frame.
+// Per terminal: both are given the same description (TERM), and the
+// presenter sends only what it declares. On xterm-256color also a terminal
+// that does not tell its background: the console's own colours painted.
 //
-// ncurses runs as a user would run it: newterm on a pseudo-terminal as
-// xterm-256color, and every frame erase, one mvaddch per cell in its
-// colours, refresh.
+// ncurses runs as a user would run it: newterm on a pseudo-terminal with
+// that TERM, and every frame erase, one mvaddch per cell in its colours
+// (bright as bold where the terminal has 8 colours), refresh.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -25,6 +28,7 @@
 #include "console/crt.h"
 #include "console/memory_console.h"
 #include "console/terminal/byte_sink.h"
+#include "console/terminal/output_capabilities.h"
 #include "console/terminal/presenter.h"
 #include "tests/support/game_frames.h"
 #include "tests/support/screen_check.h"
@@ -43,9 +47,10 @@ struct Replay {
   double CpuSeconds = 0;
   std::string Mismatch;  // the first frame a terminal showed wrongly
 
-  void Check(const con::MemoryConsole& frame, const VirtualScreen& terminal, size_t index) {
+  void Check(const con::MemoryConsole& frame, const VirtualScreen& terminal, size_t index,
+             const screen_check::Showing& showing) {
     if (!Mismatch.empty()) return;
-    std::string difference = screen_check::Difference(frame, terminal, Own);
+    std::string difference = screen_check::Difference(frame, terminal, Own, showing);
     if (!difference.empty()) Mismatch = "frame " + std::to_string(index) + ": " + difference;
   }
 
@@ -69,9 +74,19 @@ double CpuNow() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-Replay ThroughPresenter(const std::vector<con::MemoryConsole>& frames) {
+const char* const Terminals[] = {"xterm-256color", "linux", "vt220", "screen", "tmux-256color", "ansi"};
+
+struct Setting {
+  const char* Terminal;
+  bool Dark;  // the terminal tells a dark background
+  screen_check::Showing Showing;
+};
+
+Replay ThroughPresenter(const std::vector<con::MemoryConsole>& frames, const Setting& setting) {
   int width = frames[0].Width(), height = frames[0].Height();
-  con::Presenter presenter(width, height, Own);
+  con::Presenter presenter(width, height, Own,
+                           con::OutputCapabilities::FromEntry(con::TerminfoEntry::Load(setting.Terminal)));
+  presenter.SetDarkBackground(setting.Dark);
   VirtualScreen terminal(width, height);
   con::ByteSink sink;
   std::string sent;
@@ -84,7 +99,7 @@ Replay ThroughPresenter(const std::vector<con::MemoryConsole>& frames) {
     replay.CpuSeconds += CpuNow() - start;
     replay.Bytes.push_back(sent.size());
     terminal.Feed(sent);
-    replay.Check(frames[i], terminal, i);
+    replay.Check(frames[i], terminal, i, setting.Showing);
   }
   return replay;
 }
@@ -92,16 +107,19 @@ Replay ThroughPresenter(const std::vector<con::MemoryConsole>& frames) {
 // ncurses on a pseudo-terminal; what it sends is read from the other end.
 class Curses {
  public:
-  Curses(int width, int height) {
+  Curses(int width, int height, const Setting& setting) : showing_(setting.Showing) {
     winsize size{static_cast<unsigned short>(height), static_cast<unsigned short>(width), 0, 0};
     openpty(&master_, &slave_, nullptr, nullptr, &size);
     fcntl(master_, F_SETFL, O_NONBLOCK);
     out_ = fdopen(slave_, "w");
     in_ = fdopen(dup(slave_), "r");
-    screen_ = newterm("xterm-256color", out_, in_);
+    screen_ = newterm(setting.Terminal, out_, in_);
     set_term(screen_);
     start_color();
-    use_default_colors();
+    if (setting.Dark)
+      use_default_colors();
+    else  // the own colours painted: erased cells in them too
+      wbkgdset(stdscr, static_cast<chtype>(COLOR_PAIR(Pair(Own & 15, Own >> 4))) | ' ');
   }
   ~Curses() {
     endwin();
@@ -119,7 +137,8 @@ class Curses {
         const con::Cell& cell = frame.At(x, y);
         int fg = cell.Attributes & 15, bg = (cell.Attributes >> 4) & 15;
         if (!cell.Written || (cell.Char == ' ' && bg == ((Own >> 4) & 15))) continue;
-        wattrset(stdscr, static_cast<int>(COLOR_PAIR(Pair(fg, bg))));
+        bool bold = showing_.Colours < 16 && (fg & 8) != 0;
+        wattrset(stdscr, static_cast<int>(COLOR_PAIR(Pair(fg, bg)) | (bold ? A_BOLD : 0)));
         mvwaddch(stdscr, y, x, cell.Char);
       }
     wmove(stdscr, frame.Cursor().Y, frame.Cursor().X);
@@ -145,8 +164,8 @@ class Curses {
     auto found = pairs_.find(key);
     if (found != pairs_.end()) return found->second;
     auto pair = static_cast<short>(pairs_.size() + 1);
-    init_pair(pair, static_cast<short>(screen_check::Palette(fg, Own & 15)),
-              static_cast<short>(screen_check::Palette(bg, (Own >> 4) & 15)));
+    init_pair(pair, static_cast<short>(screen_check::Palette(fg, Own & 15, showing_)),
+              static_cast<short>(screen_check::Palette(bg, (Own >> 4) & 15, showing_)));
     pairs_[key] = pair;
     return pair;
   }
@@ -156,11 +175,12 @@ class Curses {
   FILE* in_ = nullptr;
   SCREEN* screen_ = nullptr;
   std::map<std::pair<int, int>, short> pairs_;
+  screen_check::Showing showing_;
 };
 
-Replay ThroughCurses(const std::vector<con::MemoryConsole>& frames) {
+Replay ThroughCurses(const std::vector<con::MemoryConsole>& frames, const Setting& setting) {
   int width = frames[0].Width(), height = frames[0].Height();
-  Curses curses(width, height);
+  Curses curses(width, height, setting);
   VirtualScreen terminal(width, height);
   Replay replay;
   for (size_t i = 0; i < frames.size(); ++i) {
@@ -170,18 +190,28 @@ Replay ThroughCurses(const std::vector<con::MemoryConsole>& frames) {
     std::string sent = curses.Take();
     replay.Bytes.push_back(sent.size());
     terminal.Feed(sent);
-    replay.Check(frames[i], terminal, i);
+    replay.Check(frames[i], terminal, i, setting.Showing);
   }
   return replay;
 }
 
 void ReplayGameFrames(benchmark::State& state) {
   int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
+  Setting setting{Terminals[state.range(2)], state.range(3) != 0, {}};
+  con::TerminfoEntry entry = con::TerminfoEntry::Load(setting.Terminal);
+  if (!entry.Valid()) {
+    state.SkipWithError((std::string(setting.Terminal) + ": no such terminal description here").c_str());
+    for (auto _ : state) {}
+    return;
+  }
+  int colours = con::OutputCapabilities::FromEntry(entry).Colours;
+  setting.Showing = screen_check::Showing{!setting.Dark, colours >= 16 ? 16 : colours >= 8 ? 8 : 0};
+  state.SetLabel(std::string(setting.Terminal) + (setting.Dark ? "" : ", background not told"));
   std::vector<con::MemoryConsole> frames = game_frames::Record(DATA_DIR, width, height, Ticks);
   Replay ours, curses;
   for (auto _ : state) {
-    ours = ThroughPresenter(frames);
-    curses = ThroughCurses(frames);
+    ours = ThroughPresenter(frames, setting);
+    curses = ThroughCurses(frames, setting);
   }
   if (!ours.Mismatch.empty()) state.SkipWithError(("presenter: " + ours.Mismatch).c_str());
   if (!curses.Mismatch.empty()) state.SkipWithError(("ncurses: " + curses.Mismatch).c_str());
@@ -200,5 +230,13 @@ void ReplayGameFrames(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ReplayGameFrames)->Args({80, 45})->Args({200, 60})->Iterations(1)->Unit(benchmark::kMillisecond);
+// Width, height, terminal (Terminals), whether it tells a dark background.
+void Settings(benchmark::internal::Benchmark* replay) {
+  for (int64_t terminal = 0; terminal < static_cast<int64_t>(std::size(Terminals)); ++terminal)
+    for (auto size : {std::pair<int64_t, int64_t>{80, 45}, {200, 60}})
+      replay->Args({size.first, size.second, terminal, 1});
+  replay->Args({80, 45, 0, 0})->Args({200, 60, 0, 0});
+}
+
+BENCHMARK(ReplayGameFrames)->Apply(Settings)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -11,6 +11,7 @@ target_sources(console_tests PRIVATE console/terminal/key_decoder_test.cpp conso
                console/terminal/terminal_replies_test.cpp console/terminal/terminfo_file_test.cpp
                console/terminal/terminfo_parameters_test.cpp console/terminal/cursor_planner_test.cpp
                console/terminal/frame_measure_test.cpp console/terminal/terminal_pen_test.cpp
+               console/terminal/capability_costs_test.cpp
                console/terminal/key_buffer_test.cpp)
 gtest_discover_tests(console_tests)
 gtest_discover_tests(game_tests)

@@ -8,39 +8,14 @@ namespace con {
 
 namespace {
 
-constexpr int MaxCachedCount = 1024;
-
 unsigned Add(unsigned a, unsigned b) {
   return a >= CursorPlanner::NoWay || b >= CursorPlanner::NoWay ? CursorPlanner::NoWay : a + b;
 }
 
 }  // namespace
 
-CursorPlanner::CursorPlanner(const OutputCapabilities& capabilities)
-    : out_(capabilities), down_is_line_feed_(capabilities.Down.find('\n') != std::string::npos) {}
-
-unsigned CursorPlanner::CostOf(const std::string& capability, int a) {
-  if (capability.empty()) return NoWay;
-  scratch_.clear();
-  ExpandParameters(capability, {a}, scratch_);
-  return static_cast<unsigned>(scratch_.size());
-}
-
-unsigned CursorPlanner::CostOf(const std::string& capability, int a, int b) {
-  if (capability.empty()) return NoWay;
-  scratch_.clear();
-  ExpandParameters(capability, {a, b}, scratch_);
-  return static_cast<unsigned>(scratch_.size());
-}
-
-unsigned CursorPlanner::Counted(const std::string& capability, std::vector<unsigned>& cache, int n) {
-  if (capability.empty() || n < 0) return NoWay;
-  if (n >= MaxCachedCount) return CostOf(capability, n);
-  if (cache.empty()) cache.assign(MaxCachedCount, 0);
-  unsigned& cost = cache[static_cast<size_t>(n)];
-  if (cost == 0) cost = CostOf(capability, n);
-  return cost;
-}
+CursorPlanner::CursorPlanner(const OutputCapabilities& capabilities, CapabilityCosts& costs)
+    : out_(capabilities), costs_(costs), down_is_line_feed_(capabilities.Down.find('\n') != std::string::npos) {}
 
 void CursorPlanner::AcrossRow(int from, int x, bool same_row, unsigned rewrite, unsigned& cost, Across& way) {
   cost = 0;
@@ -50,19 +25,19 @@ void CursorPlanner::AcrossRow(int from, int x, bool same_row, unsigned rewrite, 
   auto option = [&](unsigned c, Across w) {
     if (c < cost) cost = c, way = w;
   };
-  option(Counted(out_.ColumnAddress, column_, x), Across::ColumnAddress);
+  option(costs_.Of(out_.ColumnAddress, x), Across::ColumnAddress);
   unsigned cr = out_.CarriageReturn.empty() ? NoWay : static_cast<unsigned>(out_.CarriageReturn.size());
   if (x == 0) option(cr, Across::Return);
   if (x > from) {
-    option(Counted(out_.RightBy, right_by_, x - from), Across::RightBy);
+    option(costs_.Of(out_.RightBy, x - from), Across::RightBy);
     option(Steps(out_.Right, x - from), Across::RightSteps);
   }
   if (x > 0) {
-    option(Add(cr, Counted(out_.RightBy, right_by_, x)), Across::ReturnRightBy);
+    option(Add(cr, costs_.Of(out_.RightBy, x)), Across::ReturnRightBy);
     option(Add(cr, Steps(out_.Right, x)), Across::ReturnRightSteps);
   }
   if (from > x) {
-    option(Counted(out_.LeftBy, left_by_, from - x), Across::LeftBy);
+    option(costs_.Of(out_.LeftBy, from - x), Across::LeftBy);
     option(Steps(out_.Left, from - x), Across::LeftSteps);
   }
   if (same_row && x > from) option(rewrite, Across::Rewrite);
@@ -73,7 +48,7 @@ CursorPlanner::Plan CursorPlanner::Cheapest(bool known, int from_x, int from_y, 
   auto consider = [&best](unsigned cost, Rows rows, Across across) {
     if (cost < best.Cost) best = Plan{cost, rows, across};
   };
-  consider(CostOf(out_.CursorAddress, y, x), Rows::Absolute, Across::None);
+  consider(costs_.Of(out_.CursorAddress, y, x), Rows::Absolute, Across::None);
   unsigned cost;
   Across across;
   if (!out_.Home.empty() && (x == 0 || !known) && y == 0) {
@@ -91,10 +66,10 @@ CursorPlanner::Plan CursorPlanner::Cheapest(bool known, int from_x, int from_y, 
   Across across_way = across;
   int rows = std::abs(y - from_y);
   if (y < from_y) {
-    consider(Add(Counted(out_.UpBy, up_by_, rows), across_cost), Rows::UpBy, across_way);
+    consider(Add(costs_.Of(out_.UpBy, rows), across_cost), Rows::UpBy, across_way);
     consider(Add(Steps(out_.Up, rows), across_cost), Rows::UpSteps, across_way);
   } else {
-    consider(Add(Counted(out_.DownBy, down_by_, rows), across_cost), Rows::DownBy, across_way);
+    consider(Add(costs_.Of(out_.DownBy, rows), across_cost), Rows::DownBy, across_way);
     if (!down_is_line_feed_) consider(Add(Steps(out_.Down, rows), across_cost), Rows::DownSteps, across_way);
     if (!out_.CarriageReturn.empty() && !out_.Down.empty()) {
       // To the first column, then down: right in either output mode.
@@ -103,7 +78,7 @@ CursorPlanner::Plan CursorPlanner::Cheapest(bool known, int from_x, int from_y, 
                across);
     }
   }
-  consider(Add(Counted(out_.RowAddress, row_, y), across_cost), Rows::RowAddress, across_way);
+  consider(Add(costs_.Of(out_.RowAddress, y), across_cost), Rows::RowAddress, across_way);
   return best;
 }
 

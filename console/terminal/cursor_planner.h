@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/terminal/capability_costs.h"
 #include "console/terminal/output_capabilities.h"
 
 namespace con {
@@ -37,9 +38,9 @@ class CursorPlanner {
     Rows Vertical = Rows::Absolute;
     Across Horizontal = Across::None;
   };
-  static constexpr unsigned NoWay = ~0u >> 1;
+  static constexpr unsigned NoWay = CapabilityCosts::None;
 
-  explicit CursorPlanner(const OutputCapabilities& capabilities);
+  CursorPlanner(const OutputCapabilities& capabilities, CapabilityCosts& costs);
 
   // From (from_x, from_y), or from nowhere known, to (x, y). `rewrite` is
   // what rewriting the cells between costs on the same row (NoWay: not
@@ -48,23 +49,16 @@ class CursorPlanner {
   // Appends the plan's bytes, all but a rewrite's (the caller writes the cells).
   void Append(const Plan& plan, int from_x, int from_y, int x, int y, std::string& out);
 
-  // What a capability costs with these parameters, in bytes.
-  unsigned CostOf(const std::string& capability, int a);
-  unsigned CostOf(const std::string& capability, int a, int b);
-
  private:
   // The cheapest way across one row from column `from` to `x`.
   void AcrossRow(int from, int x, bool same_row, unsigned rewrite, unsigned& cost, Across& way);
-  // A counted capability's cost, cached by count.
-  unsigned Counted(const std::string& capability, std::vector<unsigned>& cache, int n);
   unsigned Steps(const std::string& step, int n) const {
     return step.empty() ? NoWay : static_cast<unsigned>(step.size()) * static_cast<unsigned>(n);
   }
 
   const OutputCapabilities& out_;
+  CapabilityCosts& costs_;
   bool down_is_line_feed_;
-  std::vector<unsigned> left_by_, right_by_, up_by_, down_by_, column_, row_;
-  std::string scratch_;
 };
 
 }  // namespace con

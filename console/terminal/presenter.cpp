@@ -21,10 +21,6 @@ uint64_t Mix(uint64_t hash, uint64_t value) { return (hash ^ value) * FnvPrime; 
 // Changes cheaper than this are never worth looking for a scroll.
 constexpr unsigned ScrollWorthCost = 8;
 
-void Repeat(const std::string& step, int n, std::string& out) {
-  for (int i = 0; i < n; ++i) out += step;
-}
-
 }  // namespace
 
 Presenter::Presenter(int width, int height, uint16_t own_attribute, OutputCapabilities capabilities)
@@ -34,7 +30,7 @@ Presenter::Presenter(int width, int height, uint16_t own_attribute, OutputCapabi
       visible_height_(height),
       own_attribute_(own_attribute),
       capabilities_(std::move(capabilities)),
-      planner_(capabilities_),
+      planner_(capabilities_, costs_),
       pen_(capabilities_, own_attribute),
       front_(static_cast<size_t>(width) * height, Cell{0, false, 0}),
       shown_hash_(static_cast<size_t>(height)),
@@ -71,14 +67,6 @@ void Presenter::ClearScreen() {
   for (Cell& cell : front_) cell = Cell{' ', own_blanks, own_attribute_};
   shown_hashed_.assign(static_cast<size_t>(height_), false);
   cursor_ = Cursor{true, 0, 0};
-}
-
-void Presenter::MoveCursor(Cursor& cursor, int x, int y, std::string& out) {
-  if (cursor.Known && cursor.X == x && cursor.Y == y) return;
-  CursorPlanner::Plan plan = planner_.Cheapest(cursor.Known, cursor.X, cursor.Y, x, y);
-  pen_.BeforeMove(out);
-  planner_.Append(plan, cursor.X, cursor.Y, x, y, out);
-  cursor = Cursor{true, x, y};
 }
 
 void Presenter::MoveTo(const MemoryConsole& screen, int x, int y) {
@@ -122,61 +110,100 @@ unsigned Presenter::RowCost(const MemoryConsole& screen, int y, int from_row, in
   return cost;
 }
 
-bool Presenter::ScrollBytes(int top, int bottom, int shift, Cursor& cursor, std::string& out) {
+void Presenter::Put(const std::string& capability, std::initializer_list<int> parameters, Sending& sending) {
+  if (parameters.size() == 0) {
+    sending.Cost += static_cast<unsigned>(capability.size());
+  } else {
+    const int* p = parameters.begin();
+    sending.Cost += parameters.size() == 1 ? costs_.Of(capability, p[0]) : costs_.Of(capability, p[0], p[1]);
+  }
+  if (sending.Bytes != nullptr) ExpandParameters(capability, parameters, *sending.Bytes);
+}
+
+void Presenter::PutMove(int x, int y, Sending& sending) {
+  Cursor& cursor = sending.Where;
+  if (cursor.Known && cursor.X == x && cursor.Y == y) return;
+  CursorPlanner::Plan plan = planner_.Cheapest(cursor.Known, cursor.X, cursor.Y, x, y);
+  sending.Cost += plan.Cost;
+  if (sending.Bytes != nullptr) {
+    pen_.BeforeMove(*sending.Bytes);
+    planner_.Append(plan, cursor.X, cursor.Y, x, y, *sending.Bytes);
+  }
+  cursor = Cursor{true, x, y};
+}
+
+void Presenter::PutLines(const std::string& counted, const std::string& single, int count, Sending& sending) {
+  unsigned by_count = costs_.Of(counted, count);
+  if (!single.empty() && single.size() * static_cast<size_t>(count) < by_count) {
+    for (int i = 0; i < count; ++i) Put(single, {}, sending);
+  } else {
+    Put(counted, {count}, sending);
+  }
+}
+
+bool Presenter::ScrollInRegion(int top, int bottom, int shift, Sending& sending) {
   const OutputCapabilities& c = capabilities_;
   bool whole = top == 0 && bottom == visible_height_ - 1;
   bool up = shift < 0;  // the rows move up: the terminal scrolls forward
-  int n = std::abs(shift);
-  // `count` lines by the counted capability, else by repeating the single one.
-  auto lines = [&out](const std::string& counted, const std::string& single, int count) {
-    if (!counted.empty())
-      ExpandParameters(counted, {count}, out);
-    else
-      Repeat(single, count, out);
-  };
   const std::string& by = up ? c.ScrollUpBy : c.ScrollDownBy;
   const std::string& one = up ? c.ScrollUp : c.ScrollDown;
-  if ((!by.empty() || !one.empty()) && (whole || !c.ScrollRegion.empty())) {
-    // Within the region, from its bottom row (forward) or its top (reverse).
-    if (!whole) {
-      ExpandParameters(c.ScrollRegion, {top, bottom}, out);
-      cursor.Known = false;  // where a new region leaves it varies
-    }
-    MoveCursor(cursor, 0, up ? bottom : top, out);
-    lines(by, one, n);
-    if (!whole) {
-      ExpandParameters(c.ScrollRegion, {0, visible_height_ - 1}, out);
-      cursor.Known = false;
-    }
-    return true;
+  if ((by.empty() && one.empty()) || (!whole && c.ScrollRegion.empty())) return false;
+  if (!whole) {
+    Put(c.ScrollRegion, {top, bottom}, sending);
+    sending.Where.Known = false;  // where a new region leaves the cursor varies
   }
-  bool can_delete = !c.DeleteLines.empty() || !c.DeleteLine.empty();
-  bool can_insert = !c.InsertLines.empty() || !c.InsertLine.empty();
-  bool to_bottom = bottom == visible_height_ - 1;
-  // Lines deleted above and inserted below (or the other way round): the
-  // rows past the band stay where they are.
-  if (!can_delete || !(can_insert || (up && to_bottom))) return false;
-  if (up) {
-    MoveCursor(cursor, 0, top, out);
-    lines(c.DeleteLines, c.DeleteLine, n);
-    if (!to_bottom) {
-      MoveCursor(cursor, 0, bottom - n + 1, out);
-      lines(c.InsertLines, c.InsertLine, n);
-    }
-  } else {
-    if (!to_bottom) {
-      MoveCursor(cursor, 0, bottom - n + 1, out);
-      lines(c.DeleteLines, c.DeleteLine, n);
-    }
-    MoveCursor(cursor, 0, top, out);
-    lines(c.InsertLines, c.InsertLine, n);
+  // From the region's bottom row (forward) or its top (reverse).
+  PutMove(0, up ? bottom : top, sending);
+  PutLines(by, one, std::abs(shift), sending);
+  if (!whole) {
+    Put(c.ScrollRegion, {0, visible_height_ - 1}, sending);
+    sending.Where.Known = false;
   }
   return true;
 }
 
+bool Presenter::ScrollByLines(int top, int bottom, int shift, Sending& sending) {
+  const OutputCapabilities& c = capabilities_;
+  bool up = shift < 0;
+  int n = std::abs(shift);
+  bool to_bottom = bottom == visible_height_ - 1;
+  bool can_delete = !c.DeleteLines.empty() || !c.DeleteLine.empty();
+  bool can_insert = !c.InsertLines.empty() || !c.InsertLine.empty();
+  // Lines deleted on one side of the band and inserted on the other; a band
+  // down to the bottom row needs only one of the two.
+  if ((up || !to_bottom) && !can_delete) return false;
+  if ((!up || !to_bottom) && !can_insert) return false;
+  if (up || !to_bottom) {
+    PutMove(0, up ? top : bottom - n + 1, sending);
+    PutLines(c.DeleteLines, c.DeleteLine, n, sending);
+  }
+  if (!up || !to_bottom) {
+    PutMove(0, up ? bottom - n + 1 : top, sending);
+    PutLines(c.InsertLines, c.InsertLine, n, sending);
+  }
+  return true;
+}
+
+unsigned Presenter::ScrollCost(int top, int bottom, int shift, bool send) {
+  Sending in_region{nullptr, cursor_, 0}, by_lines{nullptr, cursor_, 0};
+  bool region = ScrollInRegion(top, bottom, shift, in_region);
+  bool lines = ScrollByLines(top, bottom, shift, by_lines);
+  if (!region && !lines) return CapabilityCosts::None;
+  bool use_region = region && (!lines || in_region.Cost <= by_lines.Cost);
+  if (send) {
+    Sending sending{&frame_, cursor_, 0};
+    if (use_region)
+      ScrollInRegion(top, bottom, shift, sending);
+    else
+      ScrollByLines(top, bottom, shift, sending);
+    cursor_ = sending.Where;
+  }
+  return use_region ? in_region.Cost : by_lines.Cost;
+}
+
 void Presenter::Scroll(int top, int bottom, int shift) {
   pen_.SetForErase(frame_);  // the rows a scroll uncovers take the current background
-  ScrollBytes(top, bottom, shift, cursor_, frame_);
+  ScrollCost(top, bottom, shift, true);
   auto row = [this](int y) { return front_.begin() + static_cast<ptrdiff_t>(y) * width_; };
   const Cell blank{' ', true, own_attribute_};
   // The rows' hashes move with them; uncovered rows are not hashed yet.
@@ -234,13 +261,6 @@ bool Presenter::ScrollIfCheaper(const MemoryConsole& screen, int columns, int ro
     }
     return wanted_hash_[y];
   };
-  // What the scroll itself costs, from where the cursor is.
-  auto scroll_cost = [&](int band_top, int band_bottom, int shift) {
-    scratch_.clear();
-    Cursor cursor = cursor_;
-    if (!ScrollBytes(band_top, band_bottom, shift, cursor, scratch_)) return -1L;
-    return static_cast<long>(scratch_.size());
-  };
   struct Choice {
     long Gain = 0;
     int Top = 0, Bottom = 0, Shift = 0;
@@ -273,9 +293,9 @@ bool Presenter::ScrollIfCheaper(const MemoryConsole& screen, int columns, int ro
       for (int z = shift > 0 ? band_top : y + 1; z < (shift > 0 ? start : band_bottom + 1); ++z)
         net -= blank_cost(z) - static_cast<long>(in_place[z]);
       if (net <= best.Gain) continue;
-      long cost = scroll_cost(band_top, band_bottom, shift);
-      if (cost < 0) continue;
-      net -= cost;
+      unsigned cost = ScrollCost(band_top, band_bottom, shift, false);
+      if (cost == CapabilityCosts::None) continue;
+      net -= static_cast<long>(cost);
       if (net > best.Gain) best = Choice{net, band_top, band_bottom, shift};
     }
   }
@@ -319,7 +339,7 @@ int Presenter::EraseRun(const MemoryConsole& screen, int x, int y, int columns, 
   option(to_row_end, c.EraseToLineEnd, Way::LineEnd);
   option(x == 0, c.EraseToLineStart, Way::LineStart);
   if (!c.EraseCharacters.empty()) {
-    unsigned characters = planner_.CostOf(c.EraseCharacters, static_cast<int>(span));
+    unsigned characters = costs_.Of(c.EraseCharacters, static_cast<int>(span));
     if (characters < cost) cost = characters, way = Way::Characters;
   }
   if (way == Way::Write) return -1;

@@ -23,6 +23,7 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -81,9 +82,26 @@ class Presenter {
   // true when it did, with the rows it scrolled.
   bool ScrollIfCheaper(const MemoryConsole& screen, int columns, int rows, int& top, int& bottom);
   unsigned RowCost(const MemoryConsole& screen, int y, int from_row, int columns) const;
-  // The bytes that scroll rows `top`..`bottom` by `shift` (down when
-  // positive), from `cursor`; false when the terminal has no way.
-  bool ScrollBytes(int top, int bottom, int shift, Cursor& cursor, std::string& out);
+  // A scroll's bytes go into `Bytes` (when not null) and are counted in
+  // `Cost`; `Where` is the cursor as they leave it.
+  struct Sending {
+    std::string* Bytes;
+    Cursor Where;
+    unsigned Cost;
+  };
+  void Put(const std::string& capability, std::initializer_list<int> parameters, Sending& sending);
+  void PutMove(int x, int y, Sending& sending);
+  // `count` lines by the counted capability or by repeating the single
+  // one, whichever is shorter.
+  void PutLines(const std::string& counted, const std::string& single, int count, Sending& sending);
+  // Rows `top`..`bottom` scrolled by `shift` (down when positive), within
+  // a scrolling region or by deleting lines on one side of the band and
+  // inserting them on the other; false when the terminal has no way.
+  bool ScrollInRegion(int top, int bottom, int shift, Sending& sending);
+  bool ScrollByLines(int top, int bottom, int shift, Sending& sending);
+  // The cheaper way's cost from where the cursor is (None: no way), sent
+  // when `send`.
+  unsigned ScrollCost(int top, int bottom, int shift, bool send);
   void Scroll(int top, int bottom, int shift);
   bool BlankFrom(const MemoryConsole& screen, int y, int rows, int columns);
   // Brings row `y` up to date from column `from` on.
@@ -98,7 +116,6 @@ class Presenter {
   // cell next to it written again. False when the terminal cannot insert.
   bool WriteCorner(const MemoryConsole& screen, int y);
   void MoveTo(const MemoryConsole& screen, int x, int y);
-  void MoveCursor(Cursor& cursor, int x, int y, std::string& out);
   // Whether writing the terminal's bottom-right cell would scroll it.
   bool UnsafeCorner(int x, int y) const {
     return x == visible_width_ - 1 && y == visible_height_ - 1 && capabilities_.AutoWrap && !capabilities_.WrapLate;
@@ -108,6 +125,7 @@ class Presenter {
   int visible_width_, visible_height_;  // the terminal's
   uint16_t own_attribute_;
   const OutputCapabilities capabilities_;
+  CapabilityCosts costs_;
   CursorPlanner planner_;
   TerminalPen pen_;
   bool sync_ = false;
@@ -115,7 +133,6 @@ class Presenter {
   std::vector<Cell> front_;  // what the terminal shows; Written: known
   Cursor cursor_;
   std::string frame_;  // the bytes of the frame being made
-  std::string scratch_;
   FrameMeasure measure_;
   // Of the frame being made: how an erased cell looks (none when erases do
   // not leave the own blank), which rows down to the last are all plain

@@ -17,7 +17,8 @@ struct Move {
 };
 
 void Check(const OutputCapabilities& capabilities, std::initializer_list<Move> moves) {
-  CursorPlanner planner(capabilities);
+  CapabilityCosts costs;
+  CursorPlanner planner(capabilities, costs);
   for (const Move& m : moves) {
     SCOPED_TRACE(m.what);
     CursorPlanner::Plan plan = planner.Cheapest(m.known, m.from_x, m.from_y, m.x, m.y, m.rewrite);
