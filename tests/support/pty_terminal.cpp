@@ -90,8 +90,13 @@ void PtyTerminal::Start(const std::string& program, const std::vector<std::strin
         }
         _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 255);
       }
+      // Either side may take the terminal first, as a shell and its child
+      // do; from the background that raises SIGTTOU, so the child ignores
+      // it meanwhile (it would stop there, and never start).
+      signal(SIGTTOU, SIG_IGN);
       setpgid(0, 0);
       tcsetpgrp(slave_, getpid());
+      signal(SIGTTOU, SIG_DFL);
     }
     dup2(slave_, 0);
     dup2(slave_, 1);
