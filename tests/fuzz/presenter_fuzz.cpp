@@ -1,16 +1,21 @@
 // The presenter on random frame sequences: cells written in every colour,
 // blanks, blocks moved up and down, the console's own scroll; after every
 // present the screen a terminal emulator (libvterm) shows must equal the
-// console's cells, glyph and colours.
+// console's cells, glyph and colours. Each sequence is played on several
+// repertoires (the built-in xterm class, and the Linux console's, vt100's
+// and ansi's descriptions where installed: 8 colours, none, no scrolling
+// region), on a dark background and on one the terminal does not tell.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "console/crt.h"
 #include "console/memory_console.h"
 #include "console/terminal/glyphs.h"
+#include "console/terminal/output_capabilities.h"
 #include "console/terminal/presenter.h"
 #include "tests/support/screen_check.h"
 #include "tests/support/virtual_screen.h"
@@ -31,20 +36,30 @@ class Bytes {
   size_t size_, at_ = 0;
 };
 
-void Check(const con::MemoryConsole& console, const VirtualScreen& terminal) {
-  std::string difference = screen_check::Difference(console, terminal, Own);
+void Check(const con::MemoryConsole& console, const VirtualScreen& terminal, const screen_check::Showing& showing) {
+  std::string difference = screen_check::Difference(console, terminal, Own, showing);
   if (difference.empty()) return;
   std::fprintf(stderr, "%s\n", difference.c_str());
   std::abort();
 }
 
-}  // namespace
+std::vector<con::OutputCapabilities> Repertoires() {
+  std::vector<con::OutputCapabilities> all{con::OutputCapabilities::XtermClass()};
+  for (const char* name : {"linux", "vt100", "ansi"}) {
+    con::TerminfoEntry entry = con::TerminfoEntry::Load(name);
+    if (entry.Valid()) all.push_back(con::OutputCapabilities::FromEntry(entry));
+  }
+  return all;
+}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+void Play(const uint8_t* data, size_t size, const con::OutputCapabilities& repertoire, bool dark) {
   Bytes in(data, size);
   int width = 4 + in.Below(37), height = 2 + in.Below(11);
   con::MemoryConsole console(width, height, Own);
-  con::Presenter presenter(width, height, Own);
+  con::Presenter presenter(width, height, Own, repertoire);
+  presenter.SetDarkBackground(dark);
+  int colours = repertoire.Colours;
+  screen_check::Showing showing{!dark && colours >= 8, colours >= 16 ? 16 : colours >= 8 ? 8 : 0};
   VirtualScreen terminal(width, height);
   con::ByteSink sink;
   sink.SetObserver([](void* screen, std::string_view bytes) { static_cast<VirtualScreen*>(screen)->Feed(bytes); },
@@ -86,10 +101,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         presenter.Forget();
         terminal.Feed("\x1b[H\x1b[2J");
         break;
-      default: presenter.Present(console, sink); Check(console, terminal);
+      default: presenter.Present(console, sink); Check(console, terminal, showing);
     }
   }
   presenter.Present(console, sink);
-  Check(console, terminal);
+  Check(console, terminal, showing);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static const std::vector<con::OutputCapabilities> repertoires = Repertoires();
+  for (const con::OutputCapabilities& repertoire : repertoires)
+    for (bool dark : {true, false}) Play(data, size, repertoire, dark);
   return 0;
 }
