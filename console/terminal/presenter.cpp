@@ -225,42 +225,50 @@ void Presenter::Scroll(int top, int bottom, int shift) {
   }
 }
 
+// The rows' hashes, when first asked for: a shown row's is kept from frame
+// to frame until the row changes, and a wanted row that is right as it
+// stands has its shown row's. Over the cells' bytes: a cell that looks like
+// the wanted one has taken its bytes by now, so rows that look alike hash
+// alike.
+uint64_t Presenter::RowHash(const Cell* cells, int columns) {
+  uint64_t hash = FnvOffsetBasis;
+  for (int x = 0; x < columns; ++x)
+    hash =
+        Mix(hash, cells[x].Written ? (cells[x].Char | static_cast<uint64_t>(cells[x].Attributes) << 8) : UnknownLook);
+  return hash;
+}
+
+uint64_t Presenter::ShownHash(int y, int columns) {
+  if (!shown_hashed_[y]) {
+    shown_hash_[y] = RowHash(&front_[static_cast<size_t>(y) * width_], columns);
+    shown_hashed_[y] = true;
+  }
+  return shown_hash_[y];
+}
+
+uint64_t Presenter::WantedHash(const MemoryConsole& screen, int y, int columns) {
+  if (!hashed_[y]) {
+    bool as_shown = measure_.InPlaceCost[y] == 0 && !measure_.PartlyUnwritten[y];
+    wanted_hash_[y] = as_shown ? ShownHash(y, columns) : RowHash(WantedRow(screen, y), columns);
+    hashed_[y] = true;
+  }
+  return wanted_hash_[y];
+}
+
+long Presenter::BlankRowCost(const MemoryConsole& screen, int y, int columns) {
+  if (blank_cost_[y] < 0) blank_cost_[y] = static_cast<long>(RowCost(screen, y, -1, columns));
+  return blank_cost_[y];
+}
+
 // Finds rows of the wanted frame that the terminal shows moved up or down
 // by a few rows (by their hashes), and the band of rows where letting the
 // terminal scroll them saves the most; scrolls it when that saves bytes.
 bool Presenter::ScrollIfCheaper(const MemoryConsole& screen, int columns, int rows, int& top, int& bottom) {
   const std::vector<unsigned>& in_place = measure_.InPlaceCost;
-  // A blank row's cost, once per row, when it is asked for.
   blank_cost_.assign(static_cast<size_t>(rows), -1);
-  auto blank_cost = [&](int z) {
-    if (blank_cost_[z] < 0) blank_cost_[z] = static_cast<long>(RowCost(screen, z, -1, columns));
-    return blank_cost_[z];
-  };
-  // The rows' hashes, when first asked for: a shown row's is kept from
-  // frame to frame until the row changes, and a wanted row that is right
-  // as it stands has its shown row's. Over the cells' bytes: a cell that
-  // looks like the wanted one has taken its bytes by now, so rows that
-  // look alike hash alike.
-  auto hash = [&](const Cell* cells) {
-    uint64_t h = FnvOffsetBasis;
-    for (int x = 0; x < columns; ++x)
-      h = Mix(h, cells[x].Written ? (cells[x].Char | static_cast<uint64_t>(cells[x].Attributes) << 8) : UnknownLook);
-    return h;
-  };
-  auto shown_hash = [&](int y) {
-    if (!shown_hashed_[y]) {
-      shown_hash_[y] = hash(&front_[static_cast<size_t>(y) * width_]);
-      shown_hashed_[y] = true;
-    }
-    return shown_hash_[y];
-  };
-  auto wanted_hash = [&](int y) {
-    if (!hashed_[y]) {
-      wanted_hash_[y] = in_place[y] == 0 && !measure_.PartlyUnwritten[y] ? shown_hash(y) : hash(WantedRow(screen, y));
-      hashed_[y] = true;
-    }
-    return wanted_hash_[y];
-  };
+  auto blank_cost = [&](int y) { return BlankRowCost(screen, y, columns); };
+  auto shown_hash = [&](int y) { return ShownHash(y, columns); };
+  auto wanted_hash = [&](int y) { return WantedHash(screen, y, columns); };
   struct Choice {
     long Gain = 0;
     int Top = 0, Bottom = 0, Shift = 0;

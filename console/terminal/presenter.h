@@ -82,6 +82,10 @@ class Presenter {
   // true when it did, with the rows it scrolled.
   bool ScrollIfCheaper(const MemoryConsole& screen, int columns, int rows, int& top, int& bottom);
   unsigned RowCost(const MemoryConsole& screen, int y, int from_row, int columns) const;
+  long BlankRowCost(const MemoryConsole& screen, int y, int columns);  // once a frame
+  static uint64_t RowHash(const Cell* cells, int columns);
+  uint64_t ShownHash(int y, int columns);
+  uint64_t WantedHash(const MemoryConsole& screen, int y, int columns);
   // A scroll's bytes go into `Bytes` (when not null) and are counted in
   // `Cost`; `Where` is the cursor as they leave it.
   struct Sending {
