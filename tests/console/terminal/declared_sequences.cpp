@@ -1,4 +1,4 @@
-#include "declared_sequences.h"
+#include "tests/console/terminal/declared_sequences.h"
 
 #include <curses.h>
 #include <term.h>
