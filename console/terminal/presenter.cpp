@@ -448,7 +448,8 @@ void Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
       continue;
     }
     MoveTo(screen, x, y);
-    pen_.Set(cell.Attributes, frame_);
+    // A blank shows only its background: a pen that has it will do.
+    if (!(IsBlankGlyph(cell.Char) && pen_.Shows(cell.Attributes, true))) pen_.Set(cell.Attributes, frame_);
     WriteGlyph(cell);
     shown[x] = Cell{cell.Char, true, cell.Attributes};
   }
