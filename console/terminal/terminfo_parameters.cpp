@@ -168,12 +168,12 @@ class Machine {
   void Format() {
     size_t i = at_ - 1;
     if (program_[i] == ':') ++i;
-    char spec[24] = "%";
+    char printf_format[24] = "%";
     size_t length = 1;
     for (; i < program_.size() && length < 5; ++i) {
       char c = program_[i];
       if (c != '-' && c != '+' && c != '#' && c != ' ' && c != '0') break;
-      spec[length++] = c;
+      printf_format[length++] = c;
     }
     // Width and precision, each at most MaxWidth: no string makes a huge number.
     auto number = [&]() {
@@ -192,13 +192,15 @@ class Machine {
     if (conversion != 'd' && conversion != 'o' && conversion != 'x' && conversion != 'X') return;
     at_ = i + 1;
     if (length == 1 && width == 0 && precision < 0 && conversion == 'd') return Decimal(Pop());
-    if (width > 0) length += static_cast<size_t>(std::snprintf(spec + length, sizeof spec - length, "%d", width));
+    if (width > 0)
+      length += static_cast<size_t>(std::snprintf(printf_format + length, sizeof printf_format - length, "%d", width));
     if (precision >= 0)
-      length += static_cast<size_t>(std::snprintf(spec + length, sizeof spec - length, ".%d", precision));
-    spec[length++] = conversion;
-    spec[length] = '\0';
+      length +=
+          static_cast<size_t>(std::snprintf(printf_format + length, sizeof printf_format - length, ".%d", precision));
+    printf_format[length++] = conversion;
+    printf_format[length] = '\0';
     char text[2 * MaxWidth];
-    int n = std::snprintf(text, sizeof text, spec, Pop());
+    int n = std::snprintf(text, sizeof text, printf_format, Pop());
     if (n > 0) out_.append(text, std::min(static_cast<size_t>(n), sizeof text - 1));
   }
 
