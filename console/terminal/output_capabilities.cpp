@@ -36,6 +36,7 @@ OutputCapabilities OutputCapabilities::FromEntry(const TerminfoEntry& entry) {
   out.EraseToLineStart = plain(Capability::ClrBol);
   out.EraseBelow = plain(Capability::ClrEos);
   out.Clear = plain(Capability::ClearScreen);
+  if (out.Clear.empty() && !out.Home.empty() && !out.EraseBelow.empty()) out.Clear = out.Home + out.EraseBelow;
   out.InsertCharacter = plain(Capability::InsertCharacter);
   out.InsertCharacters = get(Capability::ParmInsertCharacter);
   out.Foreground = get(Capability::SetAForeground);

@@ -22,7 +22,7 @@ struct OutputCapabilities {
   std::string ScrollRegion, ScrollUp, ScrollDown, ScrollUpBy, ScrollDownBy;
   std::string InsertLine, InsertLines, DeleteLine, DeleteLines;
   // Erasing: characters, to the line's end or start, to the screen's end,
-  // the whole screen.
+  // the whole screen (home and erase below where no clear is declared).
   std::string EraseCharacters, EraseToLineEnd, EraseToLineStart, EraseBelow, Clear;
   // Inserting a blank at the cursor, one or counted: how the bottom-right
   // cell is written where writing it would scroll the screen.

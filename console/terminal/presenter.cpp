@@ -20,6 +20,8 @@ uint64_t Mix(uint64_t hash, uint64_t value) { return (hash ^ value) * FnvPrime; 
 
 // Changes cheaper than this are never worth looking for a scroll.
 constexpr unsigned ScrollWorthCost = 8;
+// Writing cells again to move right is weighed over at most this many.
+constexpr int RewriteLimit = 8;
 
 }  // namespace
 
@@ -56,14 +58,11 @@ void Presenter::Forget() {
 
 void Presenter::ClearScreen() {
   clear_first_ = false;
-  std::string_view clear = capabilities_.Clear;
-  std::string home_and_below = capabilities_.Home + capabilities_.EraseBelow;
-  if (clear.empty() && !capabilities_.Home.empty() && !capabilities_.EraseBelow.empty()) clear = home_and_below;
-  if (clear.empty()) return;  // every written cell is drawn over what is there
+  if (capabilities_.Clear.empty()) return;  // every written cell is drawn over what is there
   // Where an erase leaves the own blank, the cleared cells are the
   // console's blanks; elsewhere they are cells of the terminal's own colours.
   bool own_blanks = pen_.SetForErase(frame_);
-  frame_ += clear;
+  frame_ += capabilities_.Clear;
   for (Cell& cell : front_) cell = Cell{' ', own_blanks, own_attribute_};
   shown_hashed_.assign(static_cast<size_t>(height_), false);
   cursor_ = Cursor{true, 0, 0};
@@ -74,7 +73,7 @@ void Presenter::MoveTo(const MemoryConsole& screen, int x, int y) {
   // Writing the cells between again, where they look the same drawn in the
   // current colours, may be the cheapest move of all.
   unsigned rewrite = CursorPlanner::NoWay;
-  if (cursor_.Known && cursor_.Y == y && x > cursor_.X && x - cursor_.X <= 8) {
+  if (cursor_.Known && cursor_.Y == y && x > cursor_.X && x - cursor_.X <= RewriteLimit) {
     rewrite = 0;
     for (int i = cursor_.X; rewrite != CursorPlanner::NoWay && i < x; ++i) {
       const Cell& shown = Front(i, y);
@@ -83,14 +82,9 @@ void Presenter::MoveTo(const MemoryConsole& screen, int x, int y) {
       rewrite = same ? rewrite + GlyphOf(shown.Char).Length : CursorPlanner::NoWay;
     }
   }
-  CursorPlanner::Plan plan = planner_.Cheapest(cursor_.Known, cursor_.X, cursor_.Y, x, y, rewrite);
-  if (plan.Horizontal == CursorPlanner::Across::Rewrite) {
-    for (int i = cursor_.X; i < x; ++i) frame_.append(GlyphOf(Front(i, y).Char).View());
-  } else {
-    pen_.BeforeMove(frame_);
-    planner_.Append(plan, cursor_.X, cursor_.Y, x, y, frame_);
-  }
-  cursor_ = Cursor{true, x, y};
+  Sending sending{&frame_, cursor_, 0};
+  PutMove(x, y, sending, rewrite);
+  cursor_ = sending.Where;
 }
 
 // About what it costs to turn shown row `from_row` (-1: a blank row) into
@@ -120,14 +114,18 @@ void Presenter::Put(const std::string& capability, std::initializer_list<int> pa
   if (sending.Bytes != nullptr) ExpandParameters(capability, parameters, *sending.Bytes);
 }
 
-void Presenter::PutMove(int x, int y, Sending& sending) {
+void Presenter::PutMove(int x, int y, Sending& sending, unsigned rewrite) {
   Cursor& cursor = sending.Where;
   if (cursor.Known && cursor.X == x && cursor.Y == y) return;
-  CursorPlanner::Plan plan = planner_.Cheapest(cursor.Known, cursor.X, cursor.Y, x, y);
+  CursorPlanner::Plan plan = planner_.Cheapest(cursor.Known, cursor.X, cursor.Y, x, y, rewrite);
   sending.Cost += plan.Cost;
   if (sending.Bytes != nullptr) {
-    pen_.BeforeMove(*sending.Bytes);
-    planner_.Append(plan, cursor.X, cursor.Y, x, y, *sending.Bytes);
+    if (plan.Horizontal == CursorPlanner::Across::Rewrite) {
+      for (int i = cursor.X; i < x; ++i) sending.Bytes->append(GlyphOf(Front(i, y).Char).View());
+    } else {
+      pen_.BeforeMove(*sending.Bytes);
+      planner_.Append(plan, cursor.X, cursor.Y, x, y, *sending.Bytes);
+    }
   }
   cursor = Cursor{true, x, y};
 }
@@ -337,19 +335,17 @@ int Presenter::EraseRun(const MemoryConsole& screen, int x, int y, int columns, 
   enum class Way { Write, Below, LineEnd, LineStart, Characters } way = Way::Write;
   // The corner cannot be written where that would scroll: it must be erased.
   unsigned cost = UnsafeCorner(columns - 1, y) && to_row_end ? CursorPlanner::NoWay : span;
-  auto option = [&](bool possible, const std::string& capability, Way w) {
-    if (possible && !capability.empty() && capability.size() < cost)
-      cost = static_cast<unsigned>(capability.size()), way = w;
+  auto option = [&](bool possible, unsigned option_cost, Way w) {
+    if (possible && option_cost < cost) cost = option_cost, way = w;
   };
-  bool whole_terminal = width_ >= visible_width_ && height_ >= visible_height_;
-  if (to_row_end && whole_terminal && !c.EraseBelow.empty() && BlankFrom(screen, y + 1, rows, columns))
-    option(true, c.EraseBelow, Way::Below);
-  option(to_row_end, c.EraseToLineEnd, Way::LineEnd);
-  option(x == 0, c.EraseToLineStart, Way::LineStart);
-  if (!c.EraseCharacters.empty()) {
-    unsigned characters = costs_.Of(c.EraseCharacters, static_cast<int>(span));
-    if (characters < cost) cost = characters, way = Way::Characters;
-  }
+  auto plain = [](const std::string& capability) {
+    return capability.empty() ? CapabilityCosts::None : static_cast<unsigned>(capability.size());
+  };
+  option(to_row_end && CoversTerminal() && !c.EraseBelow.empty() && BlankFrom(screen, y + 1, rows, columns),
+         plain(c.EraseBelow), Way::Below);
+  option(to_row_end, plain(c.EraseToLineEnd), Way::LineEnd);
+  option(x == 0, plain(c.EraseToLineStart), Way::LineStart);
+  option(true, costs_.Of(c.EraseCharacters, static_cast<int>(span)), Way::Characters);
   if (way == Way::Write) return -1;
   // The erased cells look as wanted; they take the wanted bytes.
   auto erased = [&](int from, int to, int z) {
@@ -385,10 +381,10 @@ void Presenter::WriteGlyph(const Cell& cell) {
   if (++cursor_.X >= visible_width_) cursor_.Known = false;
 }
 
-bool Presenter::WriteCorner(const MemoryConsole& screen, int y) {
+void Presenter::WriteCorner(const MemoryConsole& screen, int y) {
   const OutputCapabilities& c = capabilities_;
   int x = visible_width_ - 1;
-  if (x < 1 || (c.InsertCharacter.empty() && c.InsertCharacters.empty())) return false;
+  if (x < 1 || (c.InsertCharacter.empty() && c.InsertCharacters.empty())) return;
   const Cell& corner = screen.At(x, y);
   MoveTo(screen, x - 1, y);
   pen_.Set(corner.Attributes, frame_);
@@ -403,11 +399,10 @@ bool Presenter::WriteCorner(const MemoryConsole& screen, int y) {
   Cell& before = Front(x - 1, y);
   const Cell& wanted = screen.At(x - 1, y);
   Cell again = wanted.Written ? wanted : before;
-  if (!again.Written) return true;
+  if (!again.Written) return;
   pen_.Set(again.Attributes, frame_);
   WriteGlyph(again);
   before = Cell{again.Char, true, again.Attributes};
-  return true;
 }
 
 void Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int columns, int rows) {
@@ -459,7 +454,6 @@ void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
   frame_.clear();
   int columns = std::min(width_, visible_width_);
   int rows = std::min(height_, visible_height_);
-  bool whole_terminal = width_ >= visible_width_ && height_ >= visible_height_;
   bool erases_ok = pen_.ErasesMakeOwnBlanks();
   // No cell is a plain blank where an erase does not leave the own blank.
   plain_blank_ = erases_ok ? LookOf(Cell{' ', true, own_attribute_}) : ~0u;
@@ -472,7 +466,7 @@ void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
   // Rows to draw: those that differ, and all of them after a clear or in
   // a scrolled band.
   int dirty_top = rows, dirty_bottom = -1;
-  if (clear_first_ || (whole_terminal && measure_.BlanksToDraw > static_cast<unsigned>(columns * rows / 3))) {
+  if (clear_first_ || (CoversTerminal() && measure_.BlanksToDraw > static_cast<unsigned>(columns * rows / 3))) {
     ClearScreen();
     dirty_top = 0, dirty_bottom = rows - 1;
   } else if (width_ >= visible_width_ && measure_.TotalCost > ScrollWorthCost && erases_ok) {

@@ -86,15 +86,18 @@ class Presenter {
   static uint64_t RowHash(const Cell* cells, int columns);
   uint64_t ShownHash(int y, int columns);
   uint64_t WantedHash(const MemoryConsole& screen, int y, int columns);
-  // A scroll's bytes go into `Bytes` (when not null) and are counted in
-  // `Cost`; `Where` is the cursor as they leave it.
+  // Where moves and scrolls go: their bytes into `Bytes` (when not null: a
+  // scroll is weighed before it is sent), counted in `Cost`; `Where` is the
+  // cursor as they leave it.
   struct Sending {
     std::string* Bytes;
     Cursor Where;
     unsigned Cost;
   };
   void Put(const std::string& capability, std::initializer_list<int> parameters, Sending& sending);
-  void PutMove(int x, int y, Sending& sending);
+  // The cheapest move; `rewrite` is what writing the cells between costs
+  // where they look right written again (CursorPlanner::Cheapest).
+  void PutMove(int x, int y, Sending& sending, unsigned rewrite = CursorPlanner::NoWay);
   // `count` lines by the counted capability or by repeating the single
   // one, whichever is shorter.
   void PutLines(const std::string& counted, const std::string& single, int count, Sending& sending);
@@ -117,9 +120,13 @@ class Presenter {
   void WriteGlyph(const Cell& cell);
   // Writes the bottom-right cell where writing it would scroll: next to
   // it, then pushed into place by inserting a blank before it, and the
-  // cell next to it written again. False when the terminal cannot insert.
-  bool WriteCorner(const MemoryConsole& screen, int y);
+  // cell next to it written again. Left as it is where the terminal cannot
+  // insert.
+  void WriteCorner(const MemoryConsole& screen, int y);
   void MoveTo(const MemoryConsole& screen, int x, int y);
+  // Whether the console covers the whole terminal (no cell of it is left
+  // outside the console's rows and columns).
+  bool CoversTerminal() const { return width_ >= visible_width_ && height_ >= visible_height_; }
   // Whether writing the terminal's bottom-right cell would scroll it.
   bool UnsafeCorner(int x, int y) const {
     return x == visible_width_ - 1 && y == visible_height_ - 1 && capabilities_.AutoWrap && !capabilities_.WrapLate;

@@ -22,7 +22,6 @@ class TerminalPen {
 
   // Whether the console's own colours are painted explicitly.
   void PaintOwnColours(bool paint);
-  bool PaintsOwnColours() const { return paint_own_; }
   // The terminal's colours are not known (at start, after it lost them).
   void Forget() { known_ = false; }
 

@@ -7,13 +7,12 @@
 #include <cstdio>
 #include <regex>
 
-namespace {
-
-// Padding ("$<5>", "$<2*/>") paces slow hardware; nothing sends it as text.
 std::string WithoutPadding(const char* string) {
   static const std::regex padding(R"(\$<[0-9.]+[*/]*>)");
   return std::regex_replace(string, padding, "");
 }
+
+namespace {
 
 const char* Capability(const char* name) {
   char* value = tigetstr(name);

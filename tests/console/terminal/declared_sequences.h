@@ -8,6 +8,9 @@
 #include <string_view>
 #include <unordered_set>
 
+// Padding ("$<5>", "$<2*/>") paces slow hardware; nothing sends it as text.
+std::string WithoutPadding(const char* string);
+
 struct DeclaredSequences {
   std::unordered_set<std::string> Strings;
   size_t Longest = 0;

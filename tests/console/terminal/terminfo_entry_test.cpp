@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 #include <term.h>
 
-#include <regex>
 #include <string>
 
 #include "console/terminal/terminfo_parameters.h"
+#include "tests/console/terminal/declared_sequences.h"
 
 namespace con {
 namespace {
@@ -73,11 +73,6 @@ const struct {
              {"xenl", Flag::EatNewlineGlitch},
              {"msgr", Flag::MoveStandoutMode},
              {"bce", Flag::BackColorErase}};
-
-std::string WithoutPadding(const char* bytes) {
-  static const std::regex padding(R"(\$<[0-9.]+[*/]*>)");
-  return std::regex_replace(bytes, padding, "");
-}
 
 TEST(TerminfoEntry, ReadsAndExpandsWhatNcursesDoes) {
   for (const char* terminal : Terminals) {
