@@ -16,6 +16,10 @@ class CapabilityCosts {
  public:
   static constexpr unsigned None = ~0u >> 1;  // the capability is absent
 
+  // A capability without parameters: its length.
+  static unsigned Of(const std::string& capability) {
+    return capability.empty() ? None : static_cast<unsigned>(capability.size());
+  }
   unsigned Of(const std::string& capability, int a);
   unsigned Of(const std::string& capability, int a, int b);
 

@@ -26,7 +26,7 @@ void CursorPlanner::AcrossRow(int from, int x, bool same_row, unsigned rewrite, 
     if (c < cost) cost = c, way = w;
   };
   option(costs_.Of(out_.ColumnAddress, x), Across::ColumnAddress);
-  unsigned cr = out_.CarriageReturn.empty() ? NoWay : static_cast<unsigned>(out_.CarriageReturn.size());
+  unsigned cr = CapabilityCosts::Of(out_.CarriageReturn);
   if (x == 0) option(cr, Across::Return);
   if (x > from) {
     option(costs_.Of(out_.RightBy, x - from), Across::RightBy);
@@ -53,7 +53,7 @@ CursorPlanner::Plan CursorPlanner::Cheapest(bool known, int from_x, int from_y, 
   Across across;
   if (!out_.Home.empty() && (x == 0 || !known) && y == 0) {
     AcrossRow(0, x, false, NoWay, cost, across);
-    consider(Add(static_cast<unsigned>(out_.Home.size()), cost), Rows::Home, across);
+    consider(Add(CapabilityCosts::Of(out_.Home), cost), Rows::Home, across);
   }
   if (!known) return best;
   if (from_y == y) {
@@ -74,7 +74,7 @@ CursorPlanner::Plan CursorPlanner::Cheapest(bool known, int from_x, int from_y, 
     if (!out_.CarriageReturn.empty() && !out_.Down.empty()) {
       // To the first column, then down: right in either output mode.
       AcrossRow(0, x, false, NoWay, cost, across);
-      consider(Add(static_cast<unsigned>(out_.CarriageReturn.size()) + Steps(out_.Down, rows), cost), Rows::NewLines,
+      consider(Add(Add(CapabilityCosts::Of(out_.CarriageReturn), Steps(out_.Down, rows)), cost), Rows::NewLines,
                across);
     }
   }

@@ -338,13 +338,10 @@ int Presenter::EraseRun(const MemoryConsole& screen, int x, int y, int columns, 
   auto option = [&](bool possible, unsigned option_cost, Way w) {
     if (possible && option_cost < cost) cost = option_cost, way = w;
   };
-  auto plain = [](const std::string& capability) {
-    return capability.empty() ? CapabilityCosts::None : static_cast<unsigned>(capability.size());
-  };
   option(to_row_end && CoversTerminal() && !c.EraseBelow.empty() && BlankFrom(screen, y + 1, rows, columns),
-         plain(c.EraseBelow), Way::Below);
-  option(to_row_end, plain(c.EraseToLineEnd), Way::LineEnd);
-  option(x == 0, plain(c.EraseToLineStart), Way::LineStart);
+         CapabilityCosts::Of(c.EraseBelow), Way::Below);
+  option(to_row_end, CapabilityCosts::Of(c.EraseToLineEnd), Way::LineEnd);
+  option(x == 0, CapabilityCosts::Of(c.EraseToLineStart), Way::LineStart);
   option(true, costs_.Of(c.EraseCharacters, static_cast<int>(span)), Way::Characters);
   if (way == Way::Write) return -1;
   // The erased cells look as wanted; they take the wanted bytes.
