@@ -378,11 +378,10 @@ void Presenter::WriteGlyph(const Cell& cell) {
   if (++cursor_.X >= visible_width_) cursor_.Known = false;
 }
 
-void Presenter::WriteCorner(const MemoryConsole& screen, int y) {
+void Presenter::WriteCorner(const MemoryConsole& screen, int y, const Cell& corner) {
   const OutputCapabilities& c = capabilities_;
   int x = visible_width_ - 1;
   if (x < 1 || (c.InsertCharacter.empty() && c.InsertCharacters.empty())) return;
-  const Cell& corner = screen.At(x, y);
   MoveTo(screen, x - 1, y);
   pen_.Set(corner.Attributes, frame_);
   WriteGlyph(corner);
@@ -412,10 +411,15 @@ void Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
     if (!cell.Written) {
       // A scroll of the console moved a cell nothing wrote onto a drawn
       // one, and the terminal did not scroll with it: blank the old glyph.
-      if (!shown[x].Written || UnsafeCorner(x, y)) continue;
-      MoveTo(screen, x, y);
-      pen_.Set(own_attribute_, frame_);
-      WriteGlyph(Cell{' ', true, own_attribute_});
+      if (!shown[x].Written) continue;
+      Cell blank{' ', true, own_attribute_};
+      if (UnsafeCorner(x, y)) {
+        WriteCorner(screen, y, blank);
+      } else {
+        MoveTo(screen, x, y);
+        pen_.Set(own_attribute_, frame_);
+        WriteGlyph(blank);
+      }
       shown[x].Written = false;
       continue;
     }
@@ -436,7 +440,7 @@ void Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
       while (written_up_to + 1 < columns && LookOf(cells[written_up_to + 1]) == plain_blank_) ++written_up_to;
     }
     if (UnsafeCorner(x, y)) {  // writing it would scroll the terminal
-      WriteCorner(screen, y);
+      WriteCorner(screen, y, cell);
       continue;
     }
     MoveTo(screen, x, y);

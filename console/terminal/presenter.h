@@ -118,11 +118,11 @@ class Presenter {
   // handled, or -1 when they are to be written.
   int EraseRun(const MemoryConsole& screen, int x, int y, int columns, int rows);
   void WriteGlyph(const Cell& cell);
-  // Writes the bottom-right cell where writing it would scroll: next to
-  // it, then pushed into place by inserting a blank before it, and the
-  // cell next to it written again. Left as it is where the terminal cannot
-  // insert.
-  void WriteCorner(const MemoryConsole& screen, int y);
+  // Writes `corner` into the bottom-right cell where writing it would
+  // scroll: next to it, then pushed into place by inserting a blank before
+  // it, and the cell next to it written again. Left as it is where the
+  // terminal cannot insert.
+  void WriteCorner(const MemoryConsole& screen, int y, const Cell& corner);
   void MoveTo(const MemoryConsole& screen, int x, int y);
   // Whether the console covers the whole terminal (no cell of it is left
   // outside the console's rows and columns).

@@ -197,5 +197,32 @@ TEST_F(PresenterTest, OnALightBackgroundTheConsoleColoursArePaintedExplicitly) {
   EXPECT_EQ(terminal.Foreground(5, 0), 15);
 }
 
+// On a terminal where writing the bottom-right cell would scroll (wrap at
+// once, no late wrap), a cell nothing wrote, scrolled onto a drawn corner,
+// still blanks the corner's glyph.
+TEST(PresenterCornerTest, ACellScrolledOntoAWrittenCornerBlanksIt) {
+  OutputCapabilities early_wrap = OutputCapabilities::XtermClass();
+  early_wrap.AutoWrap = true;
+  early_wrap.WrapLate = false;
+  early_wrap.EraseInBackground = false;  // blanks are written, not erased
+  MemoryConsole console{20, 6, 0x07};
+  Presenter presenter{20, 6, 0x07, early_wrap};
+  presenter.SetDarkBackground(false);
+  VirtualScreen terminal{20, 6};
+  ByteSink sink;
+  sink.SetObserver([](void* screen, std::string_view bytes) { static_cast<VirtualScreen*>(screen)->Feed(bytes); },
+                   &terminal);
+  console.FillCharacter('z', 1, Coord{19, 5});
+  console.FillAttribute(0x07, 1, Coord{19, 5});
+  presenter.Present(console, sink);
+  ASSERT_EQ(terminal.Row(5).substr(19), "z");
+  ASSERT_EQ(terminal.Row(0), std::string(20, ' ')) << "the corner written without scrolling";
+
+  SmallRect all{0, 0, 19, 5};
+  console.Scroll(SmallRect{0, 0, 19, 4}, all, Coord{0, 1}, CharInfo{' ', 0x07});
+  presenter.Present(console, sink);
+  EXPECT_EQ(terminal.Row(5), std::string(20, ' '));
+}
+
 }  // namespace
 }  // namespace con
