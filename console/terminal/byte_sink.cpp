@@ -17,16 +17,6 @@ void ByteSink::Append(std::string_view bytes) {
   }
 }
 
-void ByteSink::AppendNumber(unsigned value) {
-  char digits[12];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (n > 0) Append(digits[--n]);
-}
-
 void ByteSink::Flush() {
   if (count_ == 0) return;
   total_ += count_;

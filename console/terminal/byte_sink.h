@@ -15,7 +15,6 @@ class ByteSink {
 
   void Append(std::string_view bytes);
   void Append(char byte) { Append(std::string_view(&byte, 1)); }
-  void AppendNumber(unsigned value);
   void Flush();
 
   uint64_t TotalBytes() const { return total_; }
