@@ -71,13 +71,13 @@ class Machine {
         if (at_ < program_.size() && program_[at_] == '\'') ++at_;
         return;
       case '{': {  // %{n}
-        int value = 0;
+        unsigned value = 0;
         bool negative = at_ < program_.size() && program_[at_] == '-';
         if (negative) ++at_;
         while (at_ < program_.size() && program_[at_] >= '0' && program_[at_] <= '9')
-          value = value * 10 + (program_[at_++] - '0');
+          value = value * 10 + static_cast<unsigned>(program_[at_++] - '0');
         if (at_ < program_.size() && program_[at_] == '}') ++at_;
-        Push(negative ? -value : value);
+        Push(Wrapped(negative ? 0u - value : value));
         return;
       }
       case 'l': Pop(), Push(0); return;  // no string parameters here
@@ -101,6 +101,10 @@ class Machine {
     Format();
   }
 
+  // The machine's numbers wrap around as 32-bit two's complement ones do:
+  // no constant or operation of a hostile string overflows.
+  static int Wrapped(unsigned value) { return static_cast<int>(value); }
+
   // The common case, without printf.
   void Decimal(int value) {
     unsigned magnitude = value < 0 ? 0u - static_cast<unsigned>(value) : static_cast<unsigned>(value);
@@ -120,12 +124,14 @@ class Machine {
     for (const char* o = operators; *o != '\0'; ++o) known = known || *o == op;
     if (!known) return false;
     int b = Pop(), a = Pop();
+    unsigned ua = static_cast<unsigned>(a), ub = static_cast<unsigned>(b);
     switch (op) {
-      case '+': Push(a + b); break;
-      case '-': Push(a - b); break;
-      case '*': Push(a * b); break;
-      case '/': Push(b != 0 ? a / b : 0); break;
-      case 'm': Push(b != 0 ? a % b : 0); break;
+      case '+': Push(Wrapped(ua + ub)); break;
+      case '-': Push(Wrapped(ua - ub)); break;
+      case '*': Push(Wrapped(ua * ub)); break;
+      // Dividing by -1 is negating (the smallest number stays itself).
+      case '/': Push(b == 0 ? 0 : b == -1 ? Wrapped(0u - ua) : a / b); break;
+      case 'm': Push(b == 0 || b == -1 ? 0 : a % b); break;
       case '&': Push(a & b); break;
       case '|': Push(a | b); break;
       case '^': Push(a ^ b); break;

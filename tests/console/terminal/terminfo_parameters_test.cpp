@@ -54,6 +54,12 @@ TEST(TerminfoParameters, ABoundlessProgramStaysBounded) {
   EXPECT_EQ(Expanded("%999999999d"), std::string(63, ' ') + "0");
   EXPECT_EQ(Expanded("%.999999999d").size(), 64u);
   EXPECT_EQ(Expanded("%?%t%e%;%;%;%e"), "");
+  // Numbers wrap around as 32-bit two's complement ones do.
+  EXPECT_EQ(Expanded("%{99999999999}%d"), "1215752191");
+  EXPECT_EQ(Expanded("%{2000000000}%{10}%*%d"), "-1474836480");
+  EXPECT_EQ(Expanded("%{2147483647}%{1}%+%d"), "-2147483648");
+  EXPECT_EQ(Expanded("%{-2147483647}%{2}%-%d"), "2147483647");
+  EXPECT_EQ(Expanded("%{2147483647}%{1}%+%{-1}%/%d,%{7}%{-1}%m%d"), "-2147483648,0");
 }
 
 }  // namespace
