@@ -206,7 +206,9 @@ class Machine {
     printf_format[length++] = conversion;
     printf_format[length] = '\0';
     char text[2 * MaxWidth];
-    int n = std::snprintf(text, sizeof text, printf_format, Pop());
+    int value = Pop();  // %o, %x and %X take it unsigned
+    int n = conversion == 'd' ? std::snprintf(text, sizeof text, printf_format, value)
+                              : std::snprintf(text, sizeof text, printf_format, static_cast<unsigned>(value));
     if (n > 0) out_.append(text, std::min(static_cast<size_t>(n), sizeof text - 1));
   }
 
