@@ -2,8 +2,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/frame_scene.h"
-#include "console/terminal/byte_sink.h"
-#include "console/terminal/presenter.h"
+#include "console/terminal/output/byte_sink.h"
+#include "console/terminal/output/presenter.h"
 
 namespace {
 

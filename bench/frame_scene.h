@@ -8,7 +8,7 @@
 
 #include "console/crt.h"
 #include "console/memory_console.h"
-#include "console/terminal/glyphs.h"
+#include "console/terminal/output/glyphs.h"
 
 struct FrameScene {
   struct Sprite {

@@ -5,8 +5,8 @@
 
 #include "bench/frame_scene.h"
 #include "console/crt.h"
-#include "console/terminal/byte_sink.h"
-#include "console/terminal/presenter.h"
+#include "console/terminal/output/byte_sink.h"
+#include "console/terminal/output/presenter.h"
 #include "game/player.h"
 #include "game/tick.h"
 

@@ -35,6 +35,7 @@ void MemoryConsole::FillRun(uint32_t length, Coord start, Apply apply) {
     apply(cells_[i]);
     cells_[i].Written = true;
   }
+  if (to > from) Changed(start.Y, static_cast<int>((to - 1) / static_cast<size_t>(width_)));
 }
 
 void MemoryConsole::FillAttribute(uint16_t attribute, uint32_t length, Coord start) {
@@ -46,7 +47,9 @@ void MemoryConsole::FillCharacter(uint8_t character, uint32_t length, Coord star
 }
 
 void MemoryConsole::WriteCell(uint8_t character, uint16_t attribute, Coord at) {
-  if (Inside(at.X, at.Y)) cells_[Index(at.X, at.Y)] = Cell{character, true, attribute};
+  if (!Inside(at.X, at.Y)) return;
+  cells_[Index(at.X, at.Y)] = Cell{character, true, attribute};
+  Changed(at.Y, at.Y);
 }
 
 void MemoryConsole::Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) {
@@ -64,6 +67,17 @@ void MemoryConsole::Scroll(SmallRect source, SmallRect clip, Coord destination, 
       int tx = x + dx, ty = y + dy;
       if (Inside(x, y) && Inside(tx, ty) && in(clip, tx, ty)) cells_[Index(tx, ty)] = scratch_[Index(x, y)];
     }
+  Changed(std::max(0, std::min<int>(source.Top, destination.Y)),
+          std::min(height_ - 1, std::max<int>(source.Bottom, destination.Y + source.Bottom - source.Top)));
+}
+
+bool MemoryConsole::TakeChangedRows(int& top, int& bottom) {
+  if (changed_bottom_ < changed_top_) return false;
+  top = changed_top_;
+  bottom = changed_bottom_;
+  changed_top_ = INT32_MAX;
+  changed_bottom_ = -1;
+  return true;
 }
 
 bool MemoryConsole::ReadInput(InputRecord& record) {

@@ -1,8 +1,9 @@
 // A console held in memory: the cells, the cursor and the input queue.
 //
-// It is the truth behind the terminal console, and on its own it lets tests
-// drive the console layer and read back every cell. Sleeping only counts
-// the time asked for.
+// It is the truth behind both platforms' devices (framed_console.h), and on
+// its own it lets tests drive the console layer and read back every cell.
+// Sleeping only counts the time asked for. It remembers which rows changed,
+// so a presenter need look at those alone.
 #pragma once
 
 #include <cstdint>
@@ -45,6 +46,13 @@ class MemoryConsole : public ConsoleDevice {
   void Sleep(uint32_t milliseconds) override { slept_ += milliseconds; }
 
   void QueueInput(const InputRecord& record) { input_.push_back(record); }
+  // A cell as a device found it on its screen at start: not a change.
+  void Found(int x, int y, const Cell& cell) {
+    if (Inside(x, y)) cells_[Index(x, y)] = cell;
+  }
+  // The rows any operation changed since the last call, top to bottom;
+  // false when none did. They count as unchanged after it.
+  bool TakeChangedRows(int& top, int& bottom);
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -61,6 +69,10 @@ class MemoryConsole : public ConsoleDevice {
   void FillRun(uint32_t length, Coord start, Apply apply);
   size_t Index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
+  void Changed(int top, int bottom) {
+    if (top < changed_top_) changed_top_ = top;
+    if (bottom > changed_bottom_) changed_bottom_ = bottom;
+  }
 
   int width_;
   int height_;
@@ -71,6 +83,7 @@ class MemoryConsole : public ConsoleDevice {
   std::vector<Cell> scratch_;
   std::deque<InputRecord> input_;
   uint64_t slept_ = 0;
+  int changed_top_ = INT32_MAX, changed_bottom_ = -1;
 };
 
 }  // namespace con

@@ -7,12 +7,12 @@ target_compile_definitions(runtime_tests PRIVATE FATAL_PROBE="$<TARGET_FILE:fata
 add_dependencies(runtime_tests fatal_probe)
 gtest_discover_tests(runtime_tests)
 
-target_sources(console_tests PRIVATE console/terminal/key_decoder_test.cpp console/terminal/terminal_keys_test.cpp
-               console/terminal/terminal_replies_test.cpp console/terminal/terminfo_file_test.cpp
-               console/terminal/terminfo_parameters_test.cpp console/terminal/cursor_planner_test.cpp
-               console/terminal/frame_measure_test.cpp console/terminal/terminal_pen_test.cpp
-               console/terminal/capability_costs_test.cpp
-               console/terminal/key_buffer_test.cpp)
+target_sources(console_tests PRIVATE console/terminal/terminfo/terminfo_file_test.cpp
+               console/terminal/terminfo/terminfo_parameters_test.cpp console/terminal/input/key_decoder_test.cpp
+               console/terminal/input/terminal_keys_test.cpp console/terminal/input/terminal_replies_test.cpp
+               console/terminal/input/key_buffer_test.cpp console/terminal/output/cursor_planner_test.cpp
+               console/terminal/output/frame_measure_test.cpp console/terminal/output/terminal_pen_test.cpp
+               console/terminal/output/capability_costs_test.cpp)
 gtest_discover_tests(console_tests)
 gtest_discover_tests(game_tests)
 
@@ -24,7 +24,7 @@ add_executable(console_probe console/terminal/console_probe.cpp)
 target_link_libraries(console_probe console)
 build_for_reports(console_probe)
 
-add_executable(presenter_tests console/terminal/presenter_test.cpp)
+add_executable(presenter_tests console/terminal/output/presenter_test.cpp)
 target_link_libraries(presenter_tests console virtual_screen GTest::gtest_main)
 gtest_discover_tests(presenter_tests)
 
@@ -57,8 +57,8 @@ endif()
 # Terminal descriptions read and expanded, and the game's frames on thirty
 # of them; ncurses (as the benchmarks have it) says what each declares.
 find_package(Curses REQUIRED)
-add_executable(terminfo_tests console/terminal/terminfo_entry_test.cpp console/terminal/terminfo_replay_test.cpp
-               console/terminal/declared_sequences.cpp)
+add_executable(terminfo_tests console/terminal/terminfo/terminfo_entry_test.cpp
+               console/terminal/output/terminfo_replay_test.cpp console/terminal/terminfo/declared_sequences.cpp)
 target_compile_definitions(terminfo_tests PRIVATE DATA_DIR="${CMAKE_SOURCE_DIR}/data")
 target_include_directories(terminfo_tests PRIVATE ${CURSES_INCLUDE_DIRS})
 target_link_libraries(terminfo_tests game_rules virtual_screen ${CURSES_LIBRARIES} GTest::gtest_main)

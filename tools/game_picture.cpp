@@ -11,7 +11,7 @@
 
 #include "console/crt.h"
 #include "console/memory_console.h"
-#include "console/terminal/glyphs.h"
+#include "console/terminal/output/glyphs.h"
 #include "game/player.h"
 #include "game/tick.h"
 #include "tests/support/seeded_start.h"

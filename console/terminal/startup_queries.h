@@ -8,8 +8,8 @@
 // meanwhile stay queued; replies that come later are read, never typed.
 #pragma once
 
-#include "console/terminal/byte_sink.h"
-#include "console/terminal/terminal_input.h"
+#include "console/terminal/input/terminal_input.h"
+#include "console/terminal/output/byte_sink.h"
 
 namespace con {
 

@@ -28,7 +28,11 @@ bool TerminalSize(int fd, int& columns, int& rows) {
 }  // namespace
 
 TerminalConsole::TerminalConsole(int input_fd, int output_fd)
-    : input_fd_(input_fd), output_fd_(output_fd), sink_(output_fd), input_(input_fd) {}
+    : FramedConsole(CoarseMonotonicMs),
+      input_fd_(input_fd),
+      output_fd_(output_fd),
+      sink_(output_fd),
+      input_(input_fd, SignalOfCharacter) {}
 
 void TerminalConsole::Start() {
   int columns = 80, rows = 24;
@@ -42,7 +46,7 @@ void TerminalConsole::Start() {
   if (output.CursorAddress.empty()) output = OutputCapabilities::XtermClass();
   if (output_is_terminal) {
     TerminalSize(output_fd_, columns, rows);
-    screen_ = std::make_unique<MemoryConsole>(columns, rows, OwnAttribute);
+    SetScreen(std::make_unique<MemoryConsole>(columns, rows, OwnAttribute));
     presenter_ = std::make_unique<Presenter>(columns, rows, OwnAttribute, std::move(output));
   }
   bool input_is_terminal = isatty(input_fd_) == 1;
@@ -70,23 +74,22 @@ void TerminalConsole::Start() {
   if (replies.CursorKnown && replies.CursorRow >= 1 && replies.CursorColumn >= 1 && replies.CursorRow <= rows &&
       replies.CursorColumn <= columns) {
     int x = replies.CursorColumn - 1, y = replies.CursorRow - 1;
-    screen_->SetCursorPosition(Coord{static_cast<int16_t>(x), static_cast<int16_t>(y)});
+    Screen()->SetCursorPosition(Coord{static_cast<int16_t>(x), static_cast<int16_t>(y)});
     presenter_->SetCursorKnown(x, y);
   }
   presenter_->SetSynchronizedUpdate(replies.SynchronizedUpdate);
   presenter_->SetDarkBackground(replies.DarkBackground);
 }
 
-void TerminalConsole::Present() {
-  if (!screen_ || finished_) return;
-  last_present_ms_ = CoarseMonotonicMs();
+// A resize or a resumption may have changed what the terminal shows.
+void TerminalConsole::ShowFrame(MemoryConsole& screen) {
   if (TakeResize()) {
     int columns, rows;
     if (TerminalSize(output_fd_, columns, rows)) presenter_->SetTerminalSize(columns, rows);
     presenter_->Forget();
   }
   if (TakeResume()) presenter_->Forget();
-  presenter_->Present(*screen_, sink_);
+  presenter_->Present(screen, sink_);
 }
 
 void TerminalConsole::Finish() {
@@ -95,50 +98,13 @@ void TerminalConsole::Finish() {
   TerminalSignalsHeld held;
   // Nothing is drawn after this: a report may follow on the screen.
   finished_ = true;
+  StopPresenting();
   RestoreTerminal();
 }
 
-void TerminalConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
-  if (screen_) screen_->GetScreenBufferInfo(info);
-}
-// Every write statement ends by setting the cursor: what it wrote reaches
-// the terminal within a frame time, even when the program never sleeps.
-void TerminalConsole::SetCursorPosition(Coord position) {
-  if (!screen_) return;
-  screen_->SetCursorPosition(position);
-  PresentIfDue();
-}
-
-void TerminalConsole::PresentIfDue() {
-  if (CoarseMonotonicMs() - last_present_ms_ >= FrameMs) Present();
-}
-void TerminalConsole::FillAttribute(uint16_t attribute, uint32_t length, Coord start) {
-  if (screen_) screen_->FillAttribute(attribute, length, start);
-}
-void TerminalConsole::FillCharacter(uint8_t character, uint32_t length, Coord start) {
-  if (screen_) screen_->FillCharacter(character, length, start);
-}
-void TerminalConsole::WriteCell(uint8_t character, uint16_t attribute, Coord at) {
-  if (screen_) screen_->WriteCell(character, attribute, at);
-}
-void TerminalConsole::Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) {
-  if (screen_) screen_->Scroll(source, clip, destination, fill);
-}
-
-uint32_t TerminalConsole::GetNumberOfInputEvents() {
-  if (screen_) PresentIfDue();
+uint32_t TerminalConsole::PollInput() {
   input_.ReadWaiting();
   return input_.Queued();
-}
-
-bool TerminalConsole::ReadInput(InputRecord& record) { return input_.Take(record); }
-
-// Input is read as it arrives while the program sleeps, so a lone Escape is
-// told from the start of a sequence by when its bytes came, not by which
-// tick happened to read them.
-void TerminalConsole::Sleep(uint32_t milliseconds) {
-  Present();
-  input_.WaitFor(milliseconds);
 }
 
 }  // namespace con

@@ -2,75 +2,28 @@
 
 #include <windows.h>
 
+#include <memory>
+
 namespace con {
 
-namespace {
-
-COORD Native(Coord c) { return COORD{c.X, c.Y}; }
-SMALL_RECT Native(SmallRect r) { return SMALL_RECT{r.Left, r.Top, r.Right, r.Bottom}; }
-
-// A byte as the system's ANSI code page maps it; no console call.
-WCHAR Wide(uint8_t byte) {
-  auto narrow = static_cast<CHAR>(byte);
-  WCHAR wide = 0;
-  if (MultiByteToWideChar(CP_ACP, 0, &narrow, 1, &wide, 1) != 1) wide = byte;
-  return wide;
-}
-
-}  // namespace
+int64_t WindowsConsole::TickMs() { return static_cast<int64_t>(GetTickCount64()); }
 
 void WindowsConsole::Start() {
   output_ = GetStdHandle(STD_OUTPUT_HANDLE);
   input_ = GetStdHandle(STD_INPUT_HANDLE);
-  GetNumberOfInputEvents();
-}
-
-void WindowsConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
+  PollInput();
   CONSOLE_SCREEN_BUFFER_INFO native{};
   ++calls_;
-  if (!GetConsoleScreenBufferInfo(output_, &native)) return;
-  info.dwSize = Coord{native.dwSize.X, native.dwSize.Y};
-  info.dwCursorPosition = Coord{native.dwCursorPosition.X, native.dwCursorPosition.Y};
-  info.wAttributes = native.wAttributes;
-  info.srWindow = SmallRect{native.srWindow.Left, native.srWindow.Top, native.srWindow.Right, native.srWindow.Bottom};
+  if (!GetConsoleScreenBufferInfo(output_, &native) || native.dwSize.X <= 0 || native.dwSize.Y <= 0) return;
+  auto screen = std::make_unique<MemoryConsole>(
+      native.dwSize.X, native.dwSize.Y,
+      SmallRect{native.srWindow.Left, native.srWindow.Top, native.srWindow.Right, native.srWindow.Bottom},
+      native.wAttributes);
+  presenter_.Start(output_, *screen, Coord{native.dwCursorPosition.X, native.dwCursorPosition.Y});
+  SetScreen(std::move(screen));
 }
 
-void WindowsConsole::SetCursorPosition(Coord position) {
-  ++calls_;
-  SetConsoleCursorPosition(output_, Native(position));
-}
-
-void WindowsConsole::FillAttribute(uint16_t attribute, uint32_t length, Coord start) {
-  DWORD written;
-  ++calls_;
-  FillConsoleOutputAttribute(output_, attribute, length, Native(start), &written);
-}
-
-void WindowsConsole::FillCharacter(uint8_t character, uint32_t length, Coord start) {
-  DWORD written;
-  ++calls_;
-  FillConsoleOutputCharacterW(output_, Wide(character), length, Native(start), &written);
-}
-
-void WindowsConsole::WriteCell(uint8_t character, uint16_t attribute, Coord at) {
-  CHAR_INFO cell{};
-  cell.Char.UnicodeChar = Wide(character);
-  cell.Attributes = attribute;
-  SMALL_RECT region{at.X, at.Y, at.X, at.Y};
-  ++calls_;
-  WriteConsoleOutputW(output_, &cell, COORD{1, 1}, COORD{0, 0}, &region);
-}
-
-void WindowsConsole::Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) {
-  SMALL_RECT native_source = Native(source), native_clip = Native(clip);
-  CHAR_INFO native_fill{};
-  native_fill.Char.UnicodeChar = Wide(fill.Char);
-  native_fill.Attributes = fill.Attributes;
-  ++calls_;
-  ScrollConsoleScreenBufferW(output_, &native_source, &native_clip, Native(destination), &native_fill);
-}
-
-uint32_t WindowsConsole::GetNumberOfInputEvents() {
+uint32_t WindowsConsole::PollInput() {
   INPUT_RECORD first;
   DWORD peeked = 0;
   calls_ += 2;
@@ -80,7 +33,7 @@ uint32_t WindowsConsole::GetNumberOfInputEvents() {
   return count;
 }
 
-bool WindowsConsole::ReadInput(InputRecord& record) {
+bool WindowsConsole::TakeInput(InputRecord& record) {
   INPUT_RECORD native{};
   DWORD read = 0;
   ++calls_;
@@ -99,6 +52,6 @@ bool WindowsConsole::ReadInput(InputRecord& record) {
   return true;
 }
 
-void WindowsConsole::Sleep(uint32_t milliseconds) { ::Sleep(milliseconds); }
+void WindowsConsole::WaitFor(uint32_t milliseconds) { ::Sleep(milliseconds); }
 
 }  // namespace con

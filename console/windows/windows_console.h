@@ -1,15 +1,11 @@
-// The console on Windows: the device operations on the process's own
-// console, through the standard handles (fetched once, at Start). The
-// console keeps the cells, the cursor and the key queue; nothing else is
-// kept here but the count of console calls made.
+// The console on Windows: the process's own console, through the standard
+// handles (fetched once, at Start).
 //
-// A cell is written with its character and attribute in one call
-// (WriteConsoleOutputW), its byte converted to UTF-16 by the system's ANSI
-// code page in the program: the character shows as that code page maps
-// the byte, and the console's own output code page is never switched (a
-// switch would cost two calls per write and change it, for that moment,
-// under every other program attached to the console). Each console call
-// is a round trip to the console's host, which is what a frame costs.
+// An in-memory console is the truth, brought onto the console's screen
+// buffer by frames (framed_console.h says when; windows_presenter.h how):
+// a write statement makes no console call, and a frame costs one or two.
+// Each console call is a round trip to the console's host, so that is what
+// a drawing costs; the count of calls made is kept.
 //
 // Two things Wine's console (an independent implementation of this API)
 // does differently, and what is done about them, both harmless on Windows:
@@ -23,32 +19,35 @@
 
 #include <cstdint>
 
-#include "console/console_device.h"
+#include "console/framed_console.h"
+#include "console/windows/windows_presenter.h"
 
 namespace con {
 
-class WindowsConsole : public ConsoleDevice {
+class WindowsConsole : public FramedConsole {
  public:
-  // Takes the standard handles and looks into the input queue once.
-  void Start();
+  // The system's millisecond tick.
+  static int64_t TickMs();
 
-  void GetScreenBufferInfo(ScreenBufferInfo& info) override;
-  void SetCursorPosition(Coord position) override;
-  void FillAttribute(uint16_t attribute, uint32_t length, Coord start) override;
-  void FillCharacter(uint8_t character, uint32_t length, Coord start) override;
-  void WriteCell(uint8_t character, uint16_t attribute, Coord at) override;
-  void Scroll(SmallRect source, SmallRect clip, Coord destination, CharInfo fill) override;
-  uint32_t GetNumberOfInputEvents() override;
-  bool ReadInput(InputRecord& record) override;
-  void Sleep(uint32_t milliseconds) override;
+  explicit WindowsConsole(Clock clock = TickMs) : FramedConsole(clock) {}
+
+  // Takes the standard handles, looks into the input queue once and reads
+  // what the screen buffer shows. Nothing visible changes.
+  void Start();
 
   // The console calls made so far, each a round trip to the console host.
   uint64_t ConsoleCalls() const { return calls_; }
 
  private:
+  void ShowFrame(MemoryConsole& screen) override { presenter_.Present(screen); }
+  uint32_t PollInput() override;
+  bool TakeInput(InputRecord& record) override;
+  void WaitFor(uint32_t milliseconds) override;
+
   void* output_ = nullptr;  // HANDLEs
   void* input_ = nullptr;
   uint64_t calls_ = 0;
+  WindowsPresenter presenter_{calls_};
 };
 
 }  // namespace con

@@ -1,5 +1,6 @@
-// The console unit on Windows: the layer on the process's own console.
-// The console keeps what was drawn, so there is nothing to shut down.
+// The console unit on Windows: the layer on the process's own console. The
+// last frame goes onto the console before a report and at the end, and
+// nothing is presented after, so a report stays where it was written.
 #include "console/console_unit.h"
 #include "console/crt.h"
 #include "console/windows/windows_console.h"
@@ -8,14 +9,24 @@ namespace con {
 
 namespace {
 
+WindowsConsole* console = nullptr;
+
+void PresentLastFrame() {
+  if (console == nullptr) return;
+  console->Present();
+  console->StopPresenting();
+}
+
 void StartConsole() {
-  static WindowsConsole console;
-  console.Start();
-  CrtStartUp(console);
+  static WindowsConsole windows_console;
+  windows_console.Start();
+  console = &windows_console;
+  CrtStartUp(windows_console);
+  rt::SetBeforeReport(PresentLastFrame, nullptr);
 }
 
 }  // namespace
 
-const rt::Unit ConsoleUnit = {"Crt", StartConsole, nullptr, true};
+const rt::Unit ConsoleUnit = {"Crt", StartConsole, PresentLastFrame, true};
 
 }  // namespace con

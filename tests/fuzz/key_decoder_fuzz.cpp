@@ -21,7 +21,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "console/terminal/key_decoder.h"
+#include "console/terminal/input/key_decoder.h"
 
 namespace {
 

@@ -14,9 +14,9 @@
 
 #include "console/crt.h"
 #include "console/memory_console.h"
-#include "console/terminal/glyphs.h"
-#include "console/terminal/output_capabilities.h"
-#include "console/terminal/presenter.h"
+#include "console/terminal/output/glyphs.h"
+#include "console/terminal/output/output_capabilities.h"
+#include "console/terminal/output/presenter.h"
 #include "tests/support/screen_check.h"
 #include "tests/support/virtual_screen.h"
 

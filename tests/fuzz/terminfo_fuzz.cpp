@@ -10,9 +10,9 @@
 #include <string>
 #include <string_view>
 
-#include "console/terminal/output_capabilities.h"
-#include "console/terminal/terminfo_entry.h"
-#include "console/terminal/terminfo_parameters.h"
+#include "console/terminal/output/output_capabilities.h"
+#include "console/terminal/terminfo/terminfo_entry.h"
+#include "console/terminal/terminfo/terminfo_parameters.h"
 
 namespace {
 

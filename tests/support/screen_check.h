@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/memory_console.h"
-#include "console/terminal/glyphs.h"
+#include "console/terminal/output/glyphs.h"
 #include "tests/support/virtual_screen.h"
 
 namespace screen_check {

@@ -1,0 +1,92 @@
+#include "console/terminal/input/terminal_input.h"
+
+#include <poll.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+
+#include "runtime/platform.h"
+
+namespace con {
+
+int64_t MonotonicMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+int64_t CoarseMonotonicMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+bool TerminalInput::Poll(int milliseconds) {
+  pollfd ready{fd_, POLLIN, 0};
+  return poll(&ready, 1, milliseconds) > 0;
+}
+
+// Keys the terminal driver would have turned into signals (Ctrl+C, Ctrl+\,
+// Ctrl+Z, when they come as key events) do what it would have done: the
+// signal to the program's process group; their presses and releases are
+// no keys.
+void TerminalInput::Keep() {
+  for (const InputRecord& record : decoded_) {
+    int signal_number = signal_of_ != nullptr ? signal_of_(record.KeyEvent.uChar) : 0;
+    if (signal_number == 0) {
+      buffer_.Put(record);
+    } else if (record.KeyEvent.bKeyDown) {
+      kill(0, signal_number);
+    }
+  }
+  decoded_.clear();
+}
+
+void TerminalInput::ReadWaiting() {
+  char bytes[256];
+  size_t read_so_far = 0;
+  while (open_ && read_so_far < MaxReadBytes && Poll(0)) {
+    ssize_t n = read(fd_, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) {
+      // The input ended: whatever it held last is complete.
+      open_ = false;
+      decoder_.Timeout(decoded_);
+      break;
+    }
+    read_so_far += static_cast<size_t>(n);
+    int64_t now = MonotonicMs();
+    for (ssize_t i = 0; i < n; ++i) decoder_.Add(static_cast<uint8_t>(bytes[i]), now, decoded_);
+    Keep();
+  }
+  // Held bytes may be complete now.
+  decoder_.Advance(MonotonicMs(), decoded_);
+  Keep();
+}
+
+void TerminalInput::WaitForBytes(int64_t milliseconds) {
+  int64_t due = decoder_.Deadline();
+  if (due >= 0) milliseconds = std::min(milliseconds, std::max<int64_t>(due - MonotonicMs(), 0));
+  Poll(static_cast<int>(milliseconds));
+  ReadWaiting();
+}
+
+void TerminalInput::WaitFor(uint32_t milliseconds) {
+  int64_t deadline = MonotonicMs() + milliseconds;
+  for (;;) {
+    int64_t left = deadline - MonotonicMs();
+    if (left <= 0) return;
+    if (!open_) {
+      rt::platform::Sleep(static_cast<uint32_t>(left));
+      return;
+    }
+    WaitForBytes(left);
+  }
+}
+
+bool TerminalInput::Take(InputRecord& record) { return buffer_.Take(record); }
+
+}  // namespace con

@@ -1,0 +1,80 @@
+// The terminal's input side: bytes read as they arrive, decoded into key
+// records and kept in the keyboard buffer (key_buffer.h) until the console
+// layer takes them. The one place that reads the terminal. A flood is
+// read and decoded as fast as it comes, a bounded amount at a time, its
+// keys dropped once the buffer is full: memory never grows with input.
+//
+// Every byte already waiting is read before held bytes count as complete,
+// and a lone ESC waits from when it arrived, so a sequence split across
+// reads (or across a busy moment of the program) is never Escape and keys.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "console/key_event.h"
+#include "console/terminal/input/key_buffer.h"
+#include "console/terminal/input/key_decoder.h"
+
+namespace con {
+
+class TerminalInput {
+ public:
+  // The signal the terminal driver would send for a key's character (0:
+  // none). Keys that would have been signals (Ctrl+C, Ctrl+\, Ctrl+Z, when
+  // they come as key events) send that signal to the program's process
+  // group instead of being keys; the session that owns the terminal's
+  // modes knows which they are.
+  using SignalOfCharacter = int (*)(uint8_t character);
+
+  explicit TerminalInput(int fd, SignalOfCharacter signal_of = nullptr) : fd_(fd), signal_of_(signal_of) {}
+
+  // Reads the bytes already waiting, up to MaxReadBytes; never blocks.
+  void ReadWaiting();
+  // Reads bytes as they arrive until `milliseconds` have passed.
+  void WaitFor(uint32_t milliseconds);
+  // Reads until `done()` or `milliseconds` have passed; the replies to
+  // start-up queries arrive this way.
+  template <typename Done>
+  void WaitUntil(Done done, uint32_t milliseconds);
+
+  static constexpr size_t MaxReadBytes = 4096;
+
+  uint32_t Queued() const { return static_cast<uint32_t>(buffer_.Count()); }
+  // Removes and returns the oldest key record; false when none is queued.
+  bool Take(InputRecord& record);
+  KeyDecoder& Decoder() { return decoder_; }
+
+ private:
+  // Waits up to `milliseconds` for bytes; true when some are waiting.
+  bool Poll(int milliseconds);
+  // The keys the decoder completed, into the buffer.
+  void Keep();
+
+  // Waits until bytes come or `milliseconds` pass, but no longer than
+  // until held bytes are due.
+  void WaitForBytes(int64_t milliseconds);
+
+  int fd_;
+  SignalOfCharacter signal_of_;
+  bool open_ = true;
+  KeyDecoder decoder_;
+  std::vector<InputRecord> decoded_;  // at most the keys of one read
+  KeyBuffer buffer_;
+};
+
+int64_t MonotonicMs();
+// To a few milliseconds only, and cheaper: for checks made on every write.
+int64_t CoarseMonotonicMs();
+
+template <typename Done>
+void TerminalInput::WaitUntil(Done done, uint32_t milliseconds) {
+  int64_t deadline = MonotonicMs() + milliseconds;
+  while (!done() && open_) {
+    int64_t left = deadline - MonotonicMs();
+    if (left <= 0) return;
+    WaitForBytes(left);
+  }
+}
+
+}  // namespace con

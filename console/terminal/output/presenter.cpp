@@ -1,0 +1,284 @@
+#include "console/terminal/output/presenter.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "console/terminal/output/cell_look.h"
+#include "console/terminal/output/glyphs.h"
+#include "console/terminal/terminfo/terminfo_parameters.h"
+
+namespace con {
+
+namespace {
+
+// Changes cheaper than this are never worth looking for a scroll.
+constexpr unsigned ScrollWorthCost = 8;
+// Writing cells again to move right is weighed over at most this many.
+constexpr int RewriteLimit = 8;
+
+}  // namespace
+
+Presenter::Presenter(int width, int height, uint16_t own_attribute, OutputCapabilities capabilities)
+    : width_(width),
+      height_(height),
+      visible_width_(width),
+      visible_height_(height),
+      own_attribute_(own_attribute),
+      capabilities_(std::move(capabilities)),
+      planner_(capabilities_, costs_),
+      pen_(capabilities_, own_attribute),
+      writer_(costs_, planner_, pen_),
+      scroll_search_(capabilities_, writer_, height),
+      front_(static_cast<size_t>(width) * height, Cell{0, false, 0}) {}
+
+void Presenter::SetCursorKnown(int x, int y) { cursor_ = TerminalCursor{true, x, y}; }
+
+void Presenter::SetDarkBackground(bool dark) { pen_.PaintOwnColours(!dark); }
+
+void Presenter::SetTerminalSize(int width, int height) {
+  visible_width_ = width;
+  visible_height_ = height;
+  scroll_search_.SetTerminalHeight(height);
+  scroll_search_.ForgetShownRows();  // hashed over other columns
+}
+
+void Presenter::Forget() {
+  for (Cell& cell : front_) cell.Written = false;
+  scroll_search_.ForgetShownRows();
+  cursor_.Known = false;
+  pen_.Forget();
+  clear_first_ = true;
+}
+
+void Presenter::ClearScreen() {
+  clear_first_ = false;
+  if (capabilities_.Clear.empty()) return;  // every written cell is drawn over what is there
+  // Where an erase leaves the own blank, the cleared cells are the
+  // console's blanks; elsewhere they are cells of the terminal's own colours.
+  bool own_blanks = pen_.SetForErase(frame_);
+  frame_ += capabilities_.Clear;
+  for (Cell& cell : front_) cell = Cell{' ', own_blanks, own_attribute_};
+  scroll_search_.ForgetShownRows();
+  cursor_ = TerminalCursor{true, 0, 0};
+}
+
+void Presenter::MoveTo(const MemoryConsole& screen, int x, int y) {
+  if (cursor_.Known && cursor_.X == x && cursor_.Y == y) return;
+  // Writing the cells between again, where they look the same drawn in the
+  // current colours, may be the cheapest move of all.
+  unsigned rewrite = CursorPlanner::NoWay;
+  if (cursor_.Known && cursor_.Y == y && x > cursor_.X && x - cursor_.X <= RewriteLimit) {
+    rewrite = 0;
+    for (int i = cursor_.X; rewrite != CursorPlanner::NoWay && i < x; ++i) {
+      const Cell& shown = Front(i, y);
+      bool same = shown.Written && screen.At(i, y).Written && LookOf(shown) == LookOf(screen.At(i, y)) &&
+                  pen_.Shows(shown.Attributes, IsBlankGlyph(shown.Char));
+      rewrite = same ? rewrite + GlyphOf(shown.Char).Length : CursorPlanner::NoWay;
+    }
+  }
+  Sending sending{&frame_, cursor_, 0};
+  writer_.PutMove(x, y, sending, rewrite, &Front(0, y));
+  cursor_ = sending.Where;
+}
+
+void Presenter::Scroll(const ScrollBand& band) {
+  pen_.SetForErase(frame_);  // the rows a scroll uncovers take the current background
+  scroll_search_.Send(band, frame_, cursor_);
+  auto row = [this](int y) { return front_.begin() + static_cast<ptrdiff_t>(y) * width_; };
+  const Cell blank{' ', true, own_attribute_};
+  if (band.Shift > 0) {
+    for (int y = band.Bottom; y >= band.Top + band.Shift; --y)
+      std::copy(row(y - band.Shift), row(y - band.Shift + 1), row(y));
+    std::fill(row(band.Top), row(band.Top + band.Shift), blank);
+  } else {
+    for (int y = band.Top; y <= band.Bottom + band.Shift; ++y)
+      std::copy(row(y - band.Shift), row(y - band.Shift + 1), row(y));
+    std::fill(row(band.Bottom + band.Shift + 1), row(band.Bottom + 1), blank);
+  }
+  scroll_search_.ShownRowsScrolled(band);
+}
+
+// Whether rows `y` to the last are all plain blanks, worked out once a frame.
+bool Presenter::BlankFrom(const MemoryConsole& screen, int y, int rows, int columns) {
+  if (blank_from_[y] >= 0) return blank_from_[y] != 0;
+  bool blank = true;
+  const Cell* cells = WantedRow(screen, y);
+  for (int x = 0; blank && x < columns; ++x) blank = LookOf(cells[x]) == plain_blank_;
+  blank = blank && BlankFrom(screen, y + 1, rows, columns);
+  blank_from_[y] = blank ? 1 : 0;
+  return blank;
+}
+
+int Presenter::EraseRun(const MemoryConsole& screen, int x, int y, int columns, int rows) {
+  const OutputCapabilities& c = capabilities_;
+  const Cell* cells = WantedRow(screen, y);
+  const Cell* shown = &front_[static_cast<size_t>(y) * width_];
+  int end = x, last_changed = x;
+  for (; end < columns && cells[end].Written && LookOf(cells[end]) == plain_blank_; ++end)
+    if (!(cells[end] == shown[end]) && LookOf(shown[end]) != plain_blank_) last_changed = end;
+  bool to_row_end = end == columns && columns == visible_width_;
+  unsigned span = static_cast<unsigned>(last_changed - x + 1);
+  enum class Way { Write, Below, LineEnd, LineStart, Characters } way = Way::Write;
+  // The corner cannot be written where that would scroll: it must be erased.
+  unsigned cost = UnsafeCorner(columns - 1, y) && to_row_end ? CursorPlanner::NoWay : span;
+  auto option = [&](bool possible, unsigned option_cost, Way w) {
+    if (possible && option_cost < cost) cost = option_cost, way = w;
+  };
+  option(to_row_end && CoversTerminal() && !c.EraseBelow.empty() && BlankFrom(screen, y + 1, rows, columns),
+         CapabilityCosts::Of(c.EraseBelow), Way::Below);
+  option(to_row_end, CapabilityCosts::Of(c.EraseToLineEnd), Way::LineEnd);
+  option(x == 0, CapabilityCosts::Of(c.EraseToLineStart), Way::LineStart);
+  option(true, costs_.Of(c.EraseCharacters, static_cast<int>(span)), Way::Characters);
+  if (way == Way::Write) return -1;
+  // The erased cells look as wanted; they take the wanted bytes.
+  auto erased = [&](int from, int to, int z) {
+    for (int i = from; i <= to; ++i) Front(i, z) = screen.At(i, z);
+  };
+  MoveTo(screen, way == Way::LineStart ? last_changed : x, y);
+  pen_.SetForErase(frame_);
+  switch (way) {
+    case Way::Below:
+      frame_ += c.EraseBelow;
+      erased(x, columns - 1, y);
+      for (int z = y + 1; z < rows; ++z) {
+        erased(0, columns - 1, z);
+        scroll_search_.ForgetShownRow(z);
+      }
+      return columns - 1;
+    case Way::LineEnd:
+      frame_ += c.EraseToLineEnd;
+      erased(x, columns - 1, y);
+      return columns - 1;
+    case Way::LineStart: frame_ += c.EraseToLineStart; break;
+    case Way::Characters: ExpandParameters(c.EraseCharacters, {static_cast<int>(span)}, frame_); break;
+    case Way::Write: break;
+  }
+  erased(x, last_changed, y);
+  return last_changed;
+}
+
+void Presenter::WriteGlyph(const Cell& cell) {
+  frame_.append(GlyphOf(cell.Char).View());
+  // The last column leaves the cursor waiting to wrap, or wrapped: its
+  // place is moot.
+  if (++cursor_.X >= visible_width_) cursor_.Known = false;
+}
+
+void Presenter::WriteCorner(const MemoryConsole& screen, int y, const Cell& corner) {
+  const OutputCapabilities& c = capabilities_;
+  int x = visible_width_ - 1;
+  if (x < 1 || (c.InsertCharacter.empty() && c.InsertCharacters.empty())) return;
+  MoveTo(screen, x - 1, y);
+  pen_.Set(corner.Attributes, frame_);
+  WriteGlyph(corner);
+  MoveTo(screen, x - 1, y);
+  if (!c.InsertCharacter.empty())
+    frame_ += c.InsertCharacter;
+  else
+    ExpandParameters(c.InsertCharacters, {1}, frame_);
+  Front(x, y) = Cell{corner.Char, true, corner.Attributes};
+  // The inserted blank takes the cell before the corner: write it again.
+  Cell& before = Front(x - 1, y);
+  const Cell& wanted = screen.At(x - 1, y);
+  Cell again = wanted.Written ? wanted : before;
+  if (!again.Written) return;
+  pen_.Set(again.Attributes, frame_);
+  WriteGlyph(again);
+  before = Cell{again.Char, true, again.Attributes};
+}
+
+void Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int columns, int rows) {
+  const Cell* cells = WantedRow(screen, y);
+  Cell* shown = &front_[static_cast<size_t>(y) * width_];
+  if (std::memcmp(cells + from, shown + from, static_cast<size_t>(columns - from) * sizeof(Cell)) == 0) return;
+  int written_up_to = -1;  // blanks up to here are written, not erased
+  for (int x = from; x < columns; ++x) {
+    const Cell& cell = cells[x];
+    if (!cell.Written) {
+      // A scroll of the console moved a cell nothing wrote onto a drawn
+      // one, and the terminal did not scroll with it: blank the old glyph.
+      if (!shown[x].Written) continue;
+      Cell blank{' ', true, own_attribute_};
+      if (UnsafeCorner(x, y)) {
+        WriteCorner(screen, y, blank);
+      } else {
+        MoveTo(screen, x, y);
+        pen_.Set(own_attribute_, frame_);
+        WriteGlyph(blank);
+      }
+      shown[x].Written = false;
+      continue;
+    }
+    if (cell == shown[x]) continue;
+    uint32_t look = LookOf(cell);
+    if (look == LookOf(shown[x])) {
+      shown[x] = cell;
+      continue;
+    }
+    if (look == plain_blank_ && x > written_up_to) {
+      int erased_to = EraseRun(screen, x, y, columns, rows);
+      if (erased_to >= 0) {
+        x = erased_to;
+        continue;
+      }
+      // Cheaper written: the run up to its last change is written.
+      written_up_to = x;
+      while (written_up_to + 1 < columns && LookOf(cells[written_up_to + 1]) == plain_blank_) ++written_up_to;
+    }
+    if (UnsafeCorner(x, y)) {  // writing it would scroll the terminal
+      WriteCorner(screen, y, cell);
+      continue;
+    }
+    MoveTo(screen, x, y);
+    // A blank shows only its background: a pen that has it will do.
+    if (!(IsBlankGlyph(cell.Char) && pen_.Shows(cell.Attributes, true))) pen_.Set(cell.Attributes, frame_);
+    WriteGlyph(cell);
+    shown[x] = Cell{cell.Char, true, cell.Attributes};
+  }
+}
+
+void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
+  frame_.clear();
+  int columns = std::min(width_, visible_width_);
+  int rows = std::min(height_, visible_height_);
+  bool erases_ok = pen_.ErasesMakeOwnBlanks();
+  // No cell is a plain blank where an erase does not leave the own blank.
+  plain_blank_ = erases_ok ? LookOf(Cell{' ', true, own_attribute_}) : ~0u;
+  measure_.Measure(screen.Cells().data(), front_.data(), width_, columns, rows, plain_blank_);
+  scroll_search_.StartFrame({screen.Cells().data(), front_.data(), width_, columns, rows, &measure_, plain_blank_});
+  blank_from_.assign(static_cast<size_t>(rows) + 1, -1);
+  blank_from_[rows] = 1;
+
+  // Rows to draw: those that differ, and all of them after a clear or in
+  // a scrolled band.
+  int dirty_top = rows, dirty_bottom = -1;
+  if (clear_first_ || (CoversTerminal() && measure_.BlanksToDraw > static_cast<unsigned>(columns * rows / 3))) {
+    ClearScreen();
+    dirty_top = 0, dirty_bottom = rows - 1;
+  } else if (width_ >= visible_width_ && measure_.TotalCost > ScrollWorthCost && erases_ok) {
+    ScrollBand band;
+    if (scroll_search_.Find(cursor_, band)) {
+      Scroll(band);
+      dirty_top = band.Top, dirty_bottom = band.Bottom;
+    }
+  }
+  for (int y = 0; y < rows; ++y) {
+    bool scrolled = y >= dirty_top && y <= dirty_bottom;
+    if (!scrolled && measure_.InPlaceCost[y] == 0) continue;
+    DrawRow(screen, y, scrolled ? 0 : measure_.FirstChange[y], columns, rows);
+    scroll_search_.RowDrawn(y);
+  }
+  Coord cursor = screen.Cursor();
+  if (cursor.X < columns && cursor.Y < rows) MoveTo(screen, cursor.X, cursor.Y);
+
+  if (!frame_.empty()) {
+    bool wrap = sync_ && frame_.size() >= SyncThreshold;
+    if (wrap) out.Append("\x1b[?2026h");
+    out.Append(frame_);
+    if (wrap) out.Append("\x1b[?2026l");
+  }
+  out.Flush();
+}
+
+}  // namespace con

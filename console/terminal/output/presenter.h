@@ -1,0 +1,124 @@
+// Puts the in-memory console on a terminal, sending as few bytes as it
+// can, and only what the terminal's description declares
+// (output_capabilities.h).
+//
+// The presenter remembers what the terminal shows (the front buffer) and,
+// on each Present, brings it to what the console holds (the back buffer):
+//
+//   - Cells are compared as they look (cell_look.h): two blanks on the
+//     same background are the same.
+//   - When rows of the new frame are rows the terminal shows, moved up or
+//     down (falling sprites), the terminal scrolls them itself where that
+//     is cheaper than drawing them again and the terminal can
+//     (scroll_search.h).
+//   - Runs of blanks go out as erases (to the end of the line, from its
+//     start, a count of characters, or a whole screen) wherever that is
+//     shorter, and only where an erase leaves the console's own blank.
+//   - The cursor takes the cheapest move the terminal has (cursor_planner.h).
+//   - A colour change is sent only where the colour changes (terminal_pen.h).
+//
+// Cells nothing ever wrote are never sent. Where the terminal supports
+// synchronized updates, a frame large enough to be seen half drawn is
+// wrapped in them.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/memory_console.h"
+#include "console/terminal/output/byte_sink.h"
+#include "console/terminal/output/capability_writer.h"
+#include "console/terminal/output/cursor_planner.h"
+#include "console/terminal/output/frame_measure.h"
+#include "console/terminal/output/output_capabilities.h"
+#include "console/terminal/output/scroll_search.h"
+#include "console/terminal/output/terminal_pen.h"
+
+namespace con {
+
+class Presenter {
+ public:
+  // `own_attribute` is the console attribute shown in the terminal's
+  // default colours where its background is dark.
+  Presenter(int width, int height, uint16_t own_attribute,
+            OutputCapabilities capabilities = OutputCapabilities::XtermClass());
+  Presenter(const Presenter&) = delete;
+  Presenter& operator=(const Presenter&) = delete;
+
+  void SetSynchronizedUpdate(bool supported) { sync_ = supported; }
+  // Only where the terminal says its background is dark are its default
+  // colours the console's own (light grey on black). Elsewhere (a light
+  // background, or one it does not tell) the own colours are painted, or
+  // white pictures could vanish; erases and scrolls then leave the own
+  // blank only where the terminal erases in the current colour (`bce`).
+  void SetDarkBackground(bool dark);
+  void SetCursorKnown(int x, int y);
+  // The terminal's rows and columns now (after a resize): nothing is sent
+  // beyond them.
+  void SetTerminalSize(int width, int height);
+  // The terminal lost what it showed: clear it and repaint every written
+  // cell at the next Present.
+  void Forget();
+
+  void Present(const MemoryConsole& screen, ByteSink& out);
+
+  // Frames smaller than this are sent unwrapped: they reach the terminal in
+  // one piece anyway.
+  static constexpr size_t SyncThreshold = 256;
+
+ private:
+  Cell& Front(int x, int y) { return front_[static_cast<size_t>(y) * width_ + x]; }
+  const Cell* WantedRow(const MemoryConsole& screen, int y) const {
+    return &screen.Cells()[static_cast<size_t>(y) * width_];
+  }
+
+  void ClearScreen();
+  // Rows moved by the terminal itself (scroll_search.h), with the shown
+  // cells moved as the terminal moves them.
+  void Scroll(const ScrollBand& band);
+  bool BlankFrom(const MemoryConsole& screen, int y, int rows, int columns);
+  // Brings row `y` up to date from column `from` on.
+  void DrawRow(const MemoryConsole& screen, int y, int from, int columns, int rows);
+  // Erases the run of plain blanks from `x` where that is cheaper than
+  // writing them (or where they cannot be written); the last column
+  // handled, or -1 when they are to be written.
+  int EraseRun(const MemoryConsole& screen, int x, int y, int columns, int rows);
+  void WriteGlyph(const Cell& cell);
+  // Writes `corner` into the bottom-right cell where writing it would
+  // scroll: next to it, then pushed into place by inserting a blank before
+  // it, and the cell next to it written again. Left as it is where the
+  // terminal cannot insert.
+  void WriteCorner(const MemoryConsole& screen, int y, const Cell& corner);
+  void MoveTo(const MemoryConsole& screen, int x, int y);
+  // Whether the console covers the whole terminal (no cell of it is left
+  // outside the console's rows and columns).
+  bool CoversTerminal() const { return width_ >= visible_width_ && height_ >= visible_height_; }
+  // Whether writing the terminal's bottom-right cell would scroll it.
+  bool UnsafeCorner(int x, int y) const {
+    return x == visible_width_ - 1 && y == visible_height_ - 1 && capabilities_.AutoWrap && !capabilities_.WrapLate;
+  }
+
+  int width_, height_;                  // the console's
+  int visible_width_, visible_height_;  // the terminal's
+  uint16_t own_attribute_;
+  const OutputCapabilities capabilities_;
+  CapabilityCosts costs_;
+  CursorPlanner planner_;
+  TerminalPen pen_;
+  CapabilityWriter writer_;
+  ScrollSearch scroll_search_;
+  bool sync_ = false;
+  bool clear_first_ = false;
+  std::vector<Cell> front_;  // what the terminal shows; Written: known
+  TerminalCursor cursor_;
+  std::string frame_;  // the bytes of the frame being made
+  FrameMeasure measure_;
+  // Of the frame being made: how an erased cell looks (none when erases do
+  // not leave the own blank), and which rows down to the last are all plain
+  // blanks (-1: not known yet).
+  uint32_t plain_blank_ = 0;
+  std::vector<int8_t> blank_from_;
+};
+
+}  // namespace con

@@ -1,0 +1,76 @@
+// The first pass over a frame, on rows of a few cells.
+#include "console/terminal/output/frame_measure.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/terminal/output/cell_look.h"
+
+namespace con {
+namespace {
+
+// A row from text: '.' a cell nothing wrote, '_' a blank in white on black
+// (looks like a plain blank), other characters themselves in grey on black.
+std::vector<Cell> Row(const std::string& text) {
+  std::vector<Cell> cells;
+  for (char c : text) {
+    if (c == '.')
+      cells.push_back(Cell{' ', false, 0});
+    else if (c == '_')
+      cells.push_back(Cell{' ', true, 0x0F});
+    else
+      cells.push_back(Cell{static_cast<uint8_t>(c), true, 0x07});
+  }
+  return cells;
+}
+
+TEST(FrameMeasure, CostsChangesByRunAndTakesLookAlikes) {
+  constexpr unsigned Run = FrameMeasure::RunCost;
+  const uint32_t plain = LookOf(Cell{' ', true, 0x07});
+  struct Case {
+    const char* what;
+    std::string shown, wanted;
+    unsigned cost;
+    int first_change;
+    bool partly_unwritten;
+    unsigned blanks;
+  } cases[] = {
+      {"the same", "ab  ", "ab  ", 0, 4, false, 0},
+      {"one cell", "ab  ", "ax  ", 1 + Run, 1, false, 0},
+      {"one run of two", "abcd", "axyd", 2 + Run, 1, false, 0},
+      {"two runs", "abcd", "xbcy", 2 + 2 * Run, 0, false, 0},
+      {"a blank drawn", "abcd", "ab d", 1 + Run, 2, false, 1},
+      {"a blank that only looks other", "ab  ", "ab__", 0, 4, false, 0},
+      {"unwritten over a drawn cell", "abcd", "ab.d", 1 + Run, 2, true, 0},
+      {"unwritten over unknown", "ab..", "ab..", 0, 4, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<Cell> shown = Row(c.shown), wanted = Row(c.wanted);
+    FrameMeasure measure;
+    measure.Measure(wanted.data(), shown.data(), 4, 4, 1, plain);
+    EXPECT_EQ(measure.InPlaceCost[0], c.cost);
+    EXPECT_EQ(measure.TotalCost, c.cost);
+    EXPECT_EQ(measure.FirstChange[0], c.first_change);
+    EXPECT_EQ(measure.PartlyUnwritten[0], c.partly_unwritten);
+    EXPECT_EQ(measure.BlanksToDraw, c.blanks);
+    if (c.cost == 0) {
+      EXPECT_TRUE(shown == wanted) << "the look-alike cells take the wanted bytes";
+    }
+  }
+}
+
+// Rows are `stride` cells apart; only the first `columns` count.
+TEST(FrameMeasure, OnlyTheColumnsAndRowsAsked) {
+  std::vector<Cell> shown = Row("abcdWXYZ"), wanted = Row("abcxwxyz");
+  FrameMeasure measure;
+  measure.Measure(wanted.data(), shown.data(), 4, 3, 2, LookOf(Cell{' ', true, 0x07}));
+  EXPECT_EQ(measure.InPlaceCost[0], 0u);
+  EXPECT_EQ(measure.InPlaceCost[1], 3 + FrameMeasure::RunCost);
+  EXPECT_EQ(measure.TotalCost, 3 + FrameMeasure::RunCost);
+}
+
+}  // namespace
+}  // namespace con

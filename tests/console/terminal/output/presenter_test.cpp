@@ -1,0 +1,228 @@
+// What the presenter sends, read back through a terminal emulator.
+#include "console/terminal/output/presenter.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "console/crt.h"
+#include "tests/support/virtual_screen.h"
+
+namespace con {
+namespace {
+
+class PresenterTest : public ::testing::Test {
+ protected:
+  PresenterTest() { sink.SetObserver(Record, this); }
+
+  // Presents and returns the bytes sent.
+  std::string Present() {
+    sent.clear();
+    presenter.Present(console, sink);
+    terminal.Feed(sent);
+    return sent;
+  }
+
+  static void Record(void* self, std::string_view bytes) { static_cast<PresenterTest*>(self)->sent += bytes; }
+
+  MemoryConsole console{20, 6, 0x07};
+  Presenter presenter{20, 6, 0x07};
+  ByteSink sink;
+  VirtualScreen terminal{20, 6};
+  std::string sent;
+};
+
+TEST_F(PresenterTest, OnlyWrittenCellsAreSent) {
+  terminal.Feed("\x1b[3;1Hshell output");
+  console.FillCharacter('a', 3, Coord{2, 0});
+  console.FillAttribute(0x07, 3, Coord{2, 0});
+  Present();
+  EXPECT_EQ(terminal.Row(0).substr(0, 6), "  aaa ");
+  EXPECT_EQ(terminal.Row(2).substr(0, 12), "shell output") << "cells never written stay as they were";
+}
+
+TEST_F(PresenterTest, ColoursFromTheAttribute) {
+  CrtStartUp(console);
+  struct Case {
+    uint8_t attribute;
+    int foreground, background;
+  } cases[] = {
+      {0x07, -1, -1},  // the terminal's own colours
+      {0x0F, 15, -1},  // bright white on the terminal's background
+      {0x04, 1, -1},   // dark red: the console's red bit is ANSI's 1
+      {0x01, 4, -1},   // blue
+      {0x00, 0, -1},   // black
+      {0x1E, 11, 4},   // yellow on blue
+      {0x87, -1, 8},   // bright background
+  };
+  int x = 1;
+  for (auto c : cases) {
+    TextAttr = c.attribute;
+    GotoXY(static_cast<uint8_t>(x++), 1);
+    Write('#');
+  }
+  Present();
+  x = 0;
+  for (auto c : cases) {
+    SCOPED_TRACE(int(c.attribute));
+    EXPECT_EQ(terminal.Foreground(x, 0), c.foreground);
+    EXPECT_EQ(terminal.Background(x, 0), c.background);
+    ++x;
+  }
+}
+
+TEST_F(PresenterTest, AnUnchangedFrameSendsNothing) {
+  CrtStartUp(console);
+  ClrScr();
+  Write("hello");
+  Present();
+  ClrScr();  // cleared and redrawn the same, as the game does every tick
+  Write("hello");
+  EXPECT_EQ(Present(), "");
+}
+
+TEST_F(PresenterTest, AMovedSpriteCostsItsCellsAndAMove) {
+  CrtStartUp(console);
+  ClrScr();
+  GotoXY(5, 3);
+  Write("<#>");
+  Present();
+  ClrScr();
+  GotoXY(6, 3);
+  Write("<#>");
+  std::string bytes = Present();
+  EXPECT_EQ(terminal.Row(2).substr(0, 10), "     <#>  ");
+  // Four changed cells in one run and the cursor's return home.
+  EXPECT_LE(bytes.size(), 4u + 6u + 3u) << bytes;
+}
+
+TEST_F(PresenterTest, CursorEndsWhereTheConsoleHasIt) {
+  CrtStartUp(console);
+  ClrScr();
+  GotoXY(20, 2);
+  Write('x');  // the last column: the terminal waits to wrap
+  Write('y');
+  Present();
+  EXPECT_EQ(terminal.Row(1).substr(19, 1), "x");
+  EXPECT_EQ(terminal.Row(2).substr(0, 2), "y ");
+  int column, row;
+  terminal.Cursor(column, row);
+  EXPECT_EQ(column, 1);
+  EXPECT_EQ(row, 2);
+}
+
+// A frame large enough to be seen half drawn is wrapped in a synchronized
+// update; a small one reaches the terminal whole anyway.
+TEST_F(PresenterTest, LargeFramesAreWrappedInSynchronizedUpdates) {
+  presenter.SetSynchronizedUpdate(true);
+  CrtStartUp(console);
+  ClrScr();
+  Write("sync");
+  std::string small = Present();
+  EXPECT_LT(small.size(), Presenter::SyncThreshold);
+  EXPECT_EQ(small.find("\x1b[?2026"), std::string::npos);
+
+  for (int i = 0; i < 100; ++i) {  // every cell in another colour
+    TextColor(static_cast<uint8_t>(1 + i % 15));
+    Write(static_cast<char>('a' + i % 26));
+  }
+  std::string large = Present();
+  EXPECT_GE(large.size(), Presenter::SyncThreshold);
+  EXPECT_EQ(large.rfind("\x1b[?2026h", 0), 0u);
+  EXPECT_EQ(large.substr(large.size() - 8), "\x1b[?2026l");
+  EXPECT_EQ(Present(), "") << "no empty frames";
+}
+
+// Cells nothing wrote, scrolled onto cells that were drawn, show as the
+// console holds them; the terminal keeps no glyph of the old frame.
+TEST_F(PresenterTest, AScrollLeavesNoOldGlyphBehind) {
+  CrtStartUp(console);
+  GotoXY(15, 1);
+  Write("abc");
+  Present();
+  GotoXY(1, 6);
+  WriteLn("x");  // the window moves up a row; row 2 held nothing
+  Present();
+  EXPECT_EQ(terminal.Row(0).substr(14, 3), "   ");
+}
+
+TEST_F(PresenterTest, ForgetRepaintsAfterTheTerminalLostItsContent) {
+  CrtStartUp(console);
+  ClrScr();
+  Write("kept");
+  Present();
+  terminal.Feed("\x1b[H\x1b[2Jgarbage");
+  presenter.Forget();
+  Present();
+  EXPECT_EQ(terminal.Screen(), "kept\n\n\n\n\n\n");
+}
+
+TEST_F(PresenterTest, NothingBeyondASmallerTerminal) {
+  CrtStartUp(console);
+  ClrScr();
+  GotoXY(1, 6);
+  Write("bottom");
+  GotoXY(15, 1);
+  Write("right");
+  presenter.SetTerminalSize(10, 4);
+  Present();
+  EXPECT_EQ(terminal.Screen(), "\n\n\n\n\n\n");
+}
+
+TEST_F(PresenterTest, CellBytesShowAsGlyphsNeverAsControls) {
+  CrtStartUp(console);
+  ClrScr();
+  Write('\x1b', "[2J", '\x01', '\x00', '\x80', '\x9d', '\xe9', '\x7f');
+  Present();
+  EXPECT_EQ(terminal.Row(0).substr(0, 19), "\u2190[2J\u263a \u20ac?\u00e9\u2302");
+}
+
+// On a light background the window is painted as the console shows it:
+// light grey on black, not in the terminal's own (light) colours.
+TEST_F(PresenterTest, OnALightBackgroundTheConsoleColoursArePaintedExplicitly) {
+  presenter.SetDarkBackground(false);
+  CrtStartUp(console);
+  ClrScr();
+  Write("grey");
+  TextColor(15);
+  Write("white");
+  Present();
+  EXPECT_EQ(terminal.Row(0).substr(0, 10), "greywhite ");
+  for (int x : {0, 5, 12}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(terminal.Background(x, 0), 0) << "black, not the default";
+    EXPECT_EQ(terminal.Background(x, 3), 0);
+  }
+  EXPECT_EQ(terminal.Foreground(0, 0), 7);
+  EXPECT_EQ(terminal.Foreground(5, 0), 15);
+}
+
+// On a terminal where writing the bottom-right cell would scroll (wrap at
+// once, no late wrap), a cell nothing wrote, scrolled onto a drawn corner,
+// still blanks the corner's glyph.
+TEST(PresenterCornerTest, ACellScrolledOntoAWrittenCornerBlanksIt) {
+  OutputCapabilities early_wrap = OutputCapabilities::XtermClass();
+  early_wrap.AutoWrap = true;
+  early_wrap.WrapLate = false;
+  early_wrap.EraseInBackground = false;  // blanks are written, not erased
+  MemoryConsole console{20, 6, 0x07};
+  Presenter presenter{20, 6, 0x07, early_wrap};
+  presenter.SetDarkBackground(false);
+  VirtualScreen terminal{20, 6};
+  ByteSink sink;
+  sink.SetObserver([](void* screen, std::string_view bytes) { static_cast<VirtualScreen*>(screen)->Feed(bytes); },
+                   &terminal);
+  console.FillCharacter('z', 1, Coord{19, 5});
+  console.FillAttribute(0x07, 1, Coord{19, 5});
+  presenter.Present(console, sink);
+  ASSERT_EQ(terminal.Row(5).substr(19), "z");
+  ASSERT_EQ(terminal.Row(0), std::string(20, ' ')) << "the corner written without scrolling";
+
+  SmallRect all{0, 0, 19, 5};
+  console.Scroll(SmallRect{0, 0, 19, 4}, all, Coord{0, 1}, CharInfo{' ', 0x07});
+  presenter.Present(console, sink);
+  EXPECT_EQ(terminal.Row(5), std::string(20, ' '));
+}
+
+}  // namespace
+}  // namespace con

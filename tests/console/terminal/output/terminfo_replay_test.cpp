@@ -1,0 +1,77 @@
+// The game's own frames, through the presenter, on thirty terminals as
+// their descriptions (Debian's ncurses-base and ncurses-term) tell them:
+// every byte it sends is a string the entry declares (as ncurses expands
+// it), and a terminal emulator fed those bytes shows each frame, on a
+// terminal that says its background is dark (the own colours left to the
+// terminal's defaults) and on one that says nothing (painted).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/terminal/output/output_capabilities.h"
+#include "console/terminal/output/presenter.h"
+#include "tests/console/terminal/terminfo/declared_sequences.h"
+#include "tests/support/game_frames.h"
+#include "tests/support/screen_check.h"
+#include "tests/support/virtual_screen.h"
+
+namespace con {
+namespace {
+
+const char* const Terminals[] = {
+    "xterm-256color", "xterm",        "linux",          "screen",       "screen-256color",
+    "tmux-256color",  "vt100",        "vt220",          "ansi",         "Eterm",
+    "wsvt25",         "iTerm2.app",   "nsterm",         "cygwin",       "interix",
+    "cons25",         "mach-color",   "jfbterm",        "kon",          "sun",
+    "bterm",          "rxvt-unicode", "st-256color",    "konsole",      "putty",
+    "alacritty",      "xterm-kitty",  "gnome-256color", "vte-256color", "ms-terminal",
+};
+
+constexpr int Width = 80, Height = 30, Ticks = 600;
+
+const std::vector<MemoryConsole>& Frames() {
+  static const std::vector<MemoryConsole> frames = game_frames::Record(DATA_DIR, Width, Height, Ticks);
+  return frames;
+}
+
+// Replays every frame; empty when all were sent as declared and shown right.
+std::string Replay(const char* terminal, const DeclaredSequences& declared, bool dark) {
+  TerminfoEntry entry = TerminfoEntry::Load(terminal);
+  if (!entry.Valid()) return "the entry could not be read";
+  Presenter presenter(Width, Height, game_frames::Own, OutputCapabilities::FromEntry(entry));
+  presenter.SetDarkBackground(dark);
+  VirtualScreen screen(Width, Height);
+  ByteSink sink;
+  std::string sent;
+  sink.SetObserver([](void* into, std::string_view bytes) { static_cast<std::string*>(into)->append(bytes); }, &sent);
+  screen_check::Showing showing{!dark, declared.Colours >= 16 ? 16 : declared.Colours >= 8 ? 8 : 0};
+  if (!dark && declared.CornerUnpaintable) showing.UncolouredX = Width - 1, showing.UncolouredY = Height - 1;
+  const std::vector<MemoryConsole>& frames = Frames();
+  for (size_t i = 0; i < frames.size(); ++i) {
+    sent.clear();
+    presenter.Present(frames[i], sink);
+    std::string undeclared = declared.Undeclared(sent);
+    if (!undeclared.empty()) return "frame " + std::to_string(i) + " sends what the entry lacks at " + undeclared;
+    screen.Feed(sent);
+    std::string difference = screen_check::Difference(frames[i], screen, game_frames::Own, showing);
+    if (!difference.empty()) return "frame " + std::to_string(i) + ": " + difference;
+  }
+  return "";
+}
+
+TEST(TerminfoReplay, EveryTerminalGetsOnlyWhatItDeclaresAndShowsEveryFrame) {
+  int replayed = 0;
+  for (const char* terminal : Terminals) {
+    SCOPED_TRACE(terminal);
+    DeclaredSequences declared;
+    if (!declared.Load(terminal, Width, Height)) continue;  // not installed here
+    ++replayed;
+    EXPECT_EQ(Replay(terminal, declared, true), "") << "dark background";
+    EXPECT_EQ(Replay(terminal, declared, false), "") << "background not told";
+  }
+  EXPECT_GT(replayed, 0) << "no terminal description installed";
+}
+
+}  // namespace
+}  // namespace con
