@@ -1,11 +1,14 @@
 // The game's tick on the Windows console, through the console layer as the
-// game runs it, on two devices side by side in one run: the console device
-// as it is (one call per drawn cell's character and attribute) and as the
-// layer first drove it (bench/windows/classic_console.h). For each:
-// console calls (each a round trip to the console host) for one drawn cell,
-// for a clear and per tick; the process's CPU time and the wall time per
-// tick without the delay; and the median period of 30 ticks with the
-// game's 60 ms delay, the game's own pace.
+// game runs it, on three devices side by side in one run: the console
+// device as it is (an in-memory console presented by frames), as it was
+// before frames (bench/windows/cell_console.h: one call per drawn cell's
+// character and attribute) and as the layer first drove it
+// (bench/windows/classic_console.h). For each: console calls (each a round
+// trip to the console host) for one drawn cell and for a clear, each
+// followed by a presentation where the device has frames; the process's
+// CPU time and the wall time per tick without the delay; and, over 30
+// ticks with the game's 60 ms delay (the game's own pace), the console
+// calls per tick and the median period.
 //
 // It draws on the console itself, so it needs one: run it as
 // build-win/in_console build-win/bench/console_tick_bench.exe [ticks]; it
@@ -16,8 +19,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <type_traits>
 #include <vector>
 
+#include "bench/windows/cell_console.h"
 #include "bench/windows/classic_console.h"
 #include "console/crt.h"
 #include "console/windows/windows_console.h"
@@ -75,16 +80,25 @@ void Tick() {
   Lives = 10;  // no run ends
 }
 
+// What was drawn, on the screen: a device with frames presents it.
+template <typename Device>
+void Show(Device& device) {
+  if constexpr (std::is_base_of_v<con::FramedConsole, Device>) device.Present();
+}
+
 template <typename Device>
 void Measure(const char* name, Device& device, int ticks) {
   con::CrtStartUp(device);
   SetUpField();
+  Show(device);
   uint64_t before = device.ConsoleCalls();
   con::GotoXY(5, 5);
   con::Write('x');
+  Show(device);
   uint64_t cell = device.ConsoleCalls() - before;
   before = device.ConsoleCalls();
   con::ClrScr();
+  Show(device);
   uint64_t clear = device.ConsoleCalls() - before;
   for (int i = 0; i < 50; ++i) Tick();  // the squad on the screen
 
@@ -93,9 +107,9 @@ void Measure(const char* name, Device& device, int ticks) {
   for (int i = 0; i < ticks; ++i) Tick();
   cpu = CpuSeconds() - cpu;
   wall = WallSeconds() - wall;
-  double calls = static_cast<double>(device.ConsoleCalls() - before) / ticks;
 
   std::vector<double> periods;
+  before = device.ConsoleCalls();
   double last = WallSeconds();
   for (int i = 0; i < 30; ++i) {
     con::Delay(60);
@@ -104,6 +118,7 @@ void Measure(const char* name, Device& device, int ticks) {
     periods.push_back((now - last) * 1e3);
     last = now;
   }
+  double calls = static_cast<double>(device.ConsoleCalls() - before) / 30;
   std::sort(periods.begin(), periods.end());
   std::fprintf(stderr, "%-9s %9llu %9llu %11.0f %12.2f %12.2f %14.1f\n", name, static_cast<unsigned long long>(cell),
                static_cast<unsigned long long>(clear), calls, cpu * 1e3 / ticks, wall * 1e3 / ticks, periods[15]);
@@ -142,13 +157,17 @@ int main(int argc, char** argv) {
     start_field.Y[i] = static_cast<int16_t>(-rt::Random(40).Value() - 1);
   }
 
+  static CellConsole cells;
+  cells.Start();
   static ClassicWindowsConsole classic;
   std::fprintf(stderr, "console %dx%d, %d ticks each\n", info.srWindow.Right - info.srWindow.Left + 1,
                info.srWindow.Bottom - info.srWindow.Top + 1, ticks);
   std::fprintf(stderr, "%-9s %9s %9s %11s %12s %12s %14s\n", "device", "calls/cell", "calls/clr", "calls/tick",
                "cpu ms/tick", "wall ms/tick", "period ms (60)");
   for (int round = 0; round < 2; ++round) {
-    Measure("now", device, ticks);
+    device.Start();  // what the other devices drew, read back
+    Measure("frames", device, ticks);
+    Measure("cells", cells, ticks);
     Measure("classic", classic, ticks);
   }
   return 0;

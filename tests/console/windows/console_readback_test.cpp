@@ -1,12 +1,14 @@
 // The console layer on the real Windows console, statement by statement,
-// against the in-memory console: after every statement the whole screen
-// buffer (characters read back both as UTF-16 and through the console's
-// own code page, and attributes), the cursor, the console's attribute and
-// its output code page are what the same statement leaves in memory, with
-// each byte shown as the layer's original sequence shows it (the output
-// code page switched to the system's ANSI one around a one-byte
-// WriteConsoleOutputCharacterA). Run in a console of its own, for three
-// start code pages and two window shapes.
+// against a separate in-memory console: after every statement followed by
+// a presentation, the whole screen buffer (characters read back both as
+// UTF-16 and through the console's own code page, and attributes), the
+// cursor, the console's attribute and its output code page are what the
+// same statement leaves in memory, with each byte shown as the layer's
+// original sequence shows it (the output code page switched to the
+// system's ANSI one around a one-byte WriteConsoleOutputCharacterA). And
+// between two statements without a presentation, the console still shows
+// the previous frame whole. Run in a console of its own, for three start
+// code pages and two window shapes.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,7 @@ class ReadBack {
     LearnBytes();
     mirror_ = std::make_unique<MemoryConsole>(
         size_.X, size_.Y, SmallRect{window_.Left, window_.Top, window_.Right, window_.Bottom}, 0x07);
+    previous_ = std::make_unique<MemoryConsole>(*mirror_);
     device_.Start();
     CrtStartUp(device_);
   }
@@ -75,19 +78,31 @@ class ReadBack {
            window_.Bottom == shape.window.Bottom;
   }
 
-  // Runs `statement` on the console, then on the in-memory console, and
-  // compares; returns the console calls the statement made.
+  // Runs `statement` on the console and presents it, then on the
+  // in-memory console, and compares; returns the console calls the
+  // statement and its presentation made.
   uint64_t Run(const std::string& name, const std::function<void()>& statement) {
-    uint64_t before = device_.ConsoleCalls();
+    uint64_t calls = RunUnpresented(statement);
+    before_ = device_.ConsoleCalls();
+    device_.Present();
+    calls += device_.ConsoleCalls() - before_;
+    Compare(name, *mirror_);
+    *previous_ = *mirror_;
+    return calls;
+  }
+  // Runs `statement` without a presentation; the console must still show
+  // the last frame presented.
+  uint64_t RunUnpresented(const std::function<void()>& statement) {
+    before_ = device_.ConsoleCalls();
     CrtDevice = &device_;
     statement();
-    uint64_t calls = device_.ConsoleCalls() - before;
+    uint64_t calls = device_.ConsoleCalls() - before_;
     CrtDevice = mirror_.get();
     statement();
     CrtDevice = &device_;
-    Compare(name);
     return calls;
   }
+  void ComparePrevious(const std::string& name) { Compare(name, *previous_); }
 
  private:
   // What the layer's original sequence shows for each byte: written to
@@ -114,7 +129,7 @@ class ReadBack {
     FillConsoleOutputCharacterW(out_, L' ', 1, corner, &done);
   }
 
-  void Compare(const std::string& name) {
+  void Compare(const std::string& name, const MemoryConsole& expected_console) {
     SCOPED_TRACE(name);
     std::vector<CHAR_INFO> wide(static_cast<size_t>(size_.X) * size_.Y), narrow(wide.size());
     SMALL_RECT all{0, 0, static_cast<SHORT>(size_.X - 1), static_cast<SHORT>(size_.Y - 1)};
@@ -124,7 +139,7 @@ class ReadBack {
     int differences = 0;
     for (int y = 0; y < size_.Y && differences < 3; ++y)
       for (int x = 0; x < size_.X && differences < 3; ++x) {
-        const Cell& expected = mirror_->At(x, y);
+        const Cell& expected = expected_console.At(x, y);
         const CHAR_INFO& w = wide[static_cast<size_t>(y) * size_.X + x];
         const CHAR_INFO& a = narrow[static_cast<size_t>(y) * size_.X + x];
         bool same = w.Char.UnicodeChar == wide_[expected.Char] && a.Char.AsciiChar == narrow_[expected.Char] &&
@@ -138,8 +153,8 @@ class ReadBack {
       }
     CONSOLE_SCREEN_BUFFER_INFO info{};
     GetConsoleScreenBufferInfo(out_, &info);
-    EXPECT_EQ(info.dwCursorPosition.X, mirror_->Cursor().X);
-    EXPECT_EQ(info.dwCursorPosition.Y, mirror_->Cursor().Y);
+    EXPECT_EQ(info.dwCursorPosition.X, expected_console.Cursor().X);
+    EXPECT_EQ(info.dwCursorPosition.Y, expected_console.Cursor().Y);
     EXPECT_EQ(info.wAttributes, 0x07) << "the console's own attribute";
     EXPECT_EQ(GetConsoleOutputCP(), code_page_) << "the output code page, never switched";
   }
@@ -150,8 +165,10 @@ class ReadBack {
   SMALL_RECT window_{};
   WCHAR wide_[256] = {};
   CHAR narrow_[256] = {};
-  WindowsConsole device_;
-  std::unique_ptr<MemoryConsole> mirror_;
+  // A clock that never moves: the device presents only when told to.
+  WindowsConsole device_{[]() -> int64_t { return 0; }};
+  uint64_t before_ = 0;
+  std::unique_ptr<MemoryConsole> mirror_, previous_;
 };
 
 TEST(WindowsConsole, EveryStatementLeavesWhatTheMemoryConsoleHolds) {
@@ -198,6 +215,20 @@ TEST(WindowsConsole, EveryStatementLeavesWhatTheMemoryConsoleHolds) {
         TextColor(15);
         Write(12345);
       });
+      // One tick's statements: until the frame is presented, the console
+      // shows the one before, whole.
+      console.RunUnpresented([] {
+        GotoXY(10, 20);
+        Write("ship");
+      });
+      console.ComparePrevious("between two statements of a tick");
+      console.RunUnpresented([] {
+        ClrScr();
+        Write("next");
+      });
+      console.ComparePrevious("after the tick's last statement");
+      uint64_t frame_calls = console.Run("the tick presented", [] {});
+      EXPECT_LE(frame_calls, 2u) << "console calls for a frame";
     }
 }
 
