@@ -4,46 +4,64 @@
 
 namespace con {
 
+namespace {
+
+// Where each string of the description goes. A string without parameters
+// is sent as it is, less its padding; one with parameters is expanded when
+// it is sent.
+enum class Kind { Plain, Parameterized };
+struct StringFrom {
+  Capability From;
+  std::string OutputCapabilities::*To;
+  Kind Is;
+};
+using O = OutputCapabilities;
+constexpr StringFrom Strings[] = {
+    {Capability::CursorAddress, &O::CursorAddress, Kind::Parameterized},
+    {Capability::CursorHome, &O::Home, Kind::Plain},
+    {Capability::CarriageReturn, &O::CarriageReturn, Kind::Plain},
+    {Capability::CursorLeft, &O::Left, Kind::Plain},
+    {Capability::CursorRight, &O::Right, Kind::Plain},
+    {Capability::CursorUp, &O::Up, Kind::Plain},
+    {Capability::CursorDown, &O::Down, Kind::Plain},
+    {Capability::ParmLeftCursor, &O::LeftBy, Kind::Parameterized},
+    {Capability::ParmRightCursor, &O::RightBy, Kind::Parameterized},
+    {Capability::ParmUpCursor, &O::UpBy, Kind::Parameterized},
+    {Capability::ParmDownCursor, &O::DownBy, Kind::Parameterized},
+    {Capability::ColumnAddress, &O::ColumnAddress, Kind::Parameterized},
+    {Capability::RowAddress, &O::RowAddress, Kind::Parameterized},
+    {Capability::ChangeScrollRegion, &O::ScrollRegion, Kind::Parameterized},
+    {Capability::ScrollForward, &O::ScrollUp, Kind::Plain},
+    {Capability::ScrollReverse, &O::ScrollDown, Kind::Plain},
+    {Capability::ParmIndex, &O::ScrollUpBy, Kind::Parameterized},
+    {Capability::ParmRindex, &O::ScrollDownBy, Kind::Parameterized},
+    {Capability::InsertLine, &O::InsertLine, Kind::Plain},
+    {Capability::ParmInsertLine, &O::InsertLines, Kind::Parameterized},
+    {Capability::DeleteLine, &O::DeleteLine, Kind::Plain},
+    {Capability::ParmDeleteLine, &O::DeleteLines, Kind::Parameterized},
+    {Capability::EraseChars, &O::EraseCharacters, Kind::Parameterized},
+    {Capability::ClrEol, &O::EraseToLineEnd, Kind::Plain},
+    {Capability::ClrBol, &O::EraseToLineStart, Kind::Plain},
+    {Capability::ClrEos, &O::EraseBelow, Kind::Plain},
+    {Capability::ClearScreen, &O::Clear, Kind::Plain},
+    {Capability::InsertCharacter, &O::InsertCharacter, Kind::Plain},
+    {Capability::ParmInsertCharacter, &O::InsertCharacters, Kind::Parameterized},
+    {Capability::SetAForeground, &O::Foreground, Kind::Parameterized},
+    {Capability::SetABackground, &O::Background, Kind::Parameterized},
+    {Capability::OrigPair, &O::DefaultColours, Kind::Plain},
+    {Capability::ExitAttributeMode, &O::Plain, Kind::Plain},
+    {Capability::EnterBoldMode, &O::Bold, Kind::Plain},
+};
+
+}  // namespace
+
 OutputCapabilities OutputCapabilities::FromEntry(const TerminfoEntry& entry) {
   OutputCapabilities out;
-  auto get = [&entry](Capability capability) { return std::string(entry.String(capability)); };
-  // A string without parameters is sent as it is, less its padding.
-  auto plain = [&entry](Capability capability) { return Expanded(entry.String(capability)); };
-  out.CursorAddress = get(Capability::CursorAddress);
-  out.Home = plain(Capability::CursorHome);
-  out.CarriageReturn = plain(Capability::CarriageReturn);
-  out.Left = plain(Capability::CursorLeft);
-  out.Right = plain(Capability::CursorRight);
-  out.Up = plain(Capability::CursorUp);
-  out.Down = plain(Capability::CursorDown);
-  out.LeftBy = get(Capability::ParmLeftCursor);
-  out.RightBy = get(Capability::ParmRightCursor);
-  out.UpBy = get(Capability::ParmUpCursor);
-  out.DownBy = get(Capability::ParmDownCursor);
-  out.ColumnAddress = get(Capability::ColumnAddress);
-  out.RowAddress = get(Capability::RowAddress);
-  out.ScrollRegion = get(Capability::ChangeScrollRegion);
-  out.ScrollUp = plain(Capability::ScrollForward);
-  out.ScrollDown = plain(Capability::ScrollReverse);
-  out.ScrollUpBy = get(Capability::ParmIndex);
-  out.ScrollDownBy = get(Capability::ParmRindex);
-  out.InsertLine = plain(Capability::InsertLine);
-  out.InsertLines = get(Capability::ParmInsertLine);
-  out.DeleteLine = plain(Capability::DeleteLine);
-  out.DeleteLines = get(Capability::ParmDeleteLine);
-  out.EraseCharacters = get(Capability::EraseChars);
-  out.EraseToLineEnd = plain(Capability::ClrEol);
-  out.EraseToLineStart = plain(Capability::ClrBol);
-  out.EraseBelow = plain(Capability::ClrEos);
-  out.Clear = plain(Capability::ClearScreen);
+  for (const StringFrom& string : Strings) {
+    std::string_view value = entry.String(string.From);
+    out.*string.To = string.Is == Kind::Plain ? Expanded(value) : std::string(value);
+  }
   if (out.Clear.empty() && !out.Home.empty() && !out.EraseBelow.empty()) out.Clear = out.Home + out.EraseBelow;
-  out.InsertCharacter = plain(Capability::InsertCharacter);
-  out.InsertCharacters = get(Capability::ParmInsertCharacter);
-  out.Foreground = get(Capability::SetAForeground);
-  out.Background = get(Capability::SetABackground);
-  out.DefaultColours = plain(Capability::OrigPair);
-  out.Plain = plain(Capability::ExitAttributeMode);
-  out.Bold = plain(Capability::EnterBoldMode);
   // Colours need a way to set both and to return to the defaults.
   int colours = entry.Get(Number::MaxColors);
   bool colour_ok =
