@@ -41,6 +41,13 @@ target_link_libraries(play_tests pty_terminal GTest::gtest_main)
 add_dependencies(play_tests game)
 gtest_discover_tests(play_tests PROPERTIES TIMEOUT 60)
 
+add_executable(job_control_tests game/posix/job_control_test.cpp)
+target_compile_definitions(job_control_tests PRIVATE GAME_BINARY="$<TARGET_FILE:game>"
+                           DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+target_link_libraries(job_control_tests pty_terminal GTest::gtest_main)
+add_dependencies(job_control_tests game)
+gtest_discover_tests(job_control_tests PROPERTIES TIMEOUT 120)
+
 # The game installed with DESTDIR and packaged as a .deb, then played from
 # there, as it ships: not from a sanitizer build, which is no program to
 # package. Both install into this build's manifest, so they take turns.

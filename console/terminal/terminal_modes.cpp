@@ -118,11 +118,15 @@ int SignalOfCharacter(uint8_t character) {
   return 0;
 }
 
+// Lent, the terminal is already as found, and may be the shell's: it is
+// not touched (from the background, setting its modes would stop us).
 void RestoreTerminal() {
   if (hold != Taken && hold != Lent) return;
-  // The modes first: they matter most, and they never wait.
-  GiveModesBack();
-  if (hold == Taken) WriteClosingBytes();
+  if (hold == Taken) {
+    // The modes first: they matter most, and they never wait.
+    GiveModesBack();
+    WriteClosingBytes();
+  }
   hold = GivenBack;
 }
 

@@ -42,12 +42,29 @@ void OnEndingSignal(int signal_number, siginfo_t*, void*) {
   rt::posix::RaiseWithDefaultAction(signal_number);
 }
 
+// Whether a signal that ends the program waits behind the handler that
+// runs (which blocks them all).
+bool EndingSignalPending() {
+  sigset_t pending;
+  if (sigpending(&pending) != 0) return false;
+  bool any = false;
+  ForEachEndingSignal([&](int s) { any = any || sigismember(&pending, s) == 1; });
+  return any;
+}
+
 // Stopped, then continued: the terminal is ours again only in the
 // foreground. Continued while the shell holds the terminal (a continue
 // sent from elsewhere, as `kill -CONT` or `bg` do), the program stops
-// again until it is brought to the foreground.
+// again until it is brought to the foreground; but not when a signal that
+// ends it came with the continue (a shell's `kill %1` sends TERM then
+// CONT, and the kernel sends HUP then CONT to a stopped group whose shell
+// is gone): the handler returns, the terminal stays lent (as found), and
+// that signal ends the program.
 void TakeTerminalInTheForeground() {
-  while (!TerminalInForeground()) raise(SIGSTOP);
+  while (!TerminalInForeground()) {
+    if (EndingSignalPending()) return;
+    raise(SIGSTOP);
+  }
   TakeTerminalBack();
   resumed = 1;
 }
