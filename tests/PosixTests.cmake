@@ -41,6 +41,13 @@ target_link_libraries(play_tests pty_terminal GTest::gtest_main)
 add_dependencies(play_tests game)
 gtest_discover_tests(play_tests PROPERTIES TIMEOUT 60)
 
+add_executable(startup_answers_tests game/posix/startup_answers_test.cpp)
+target_compile_definitions(startup_answers_tests PRIVATE GAME_BINARY="$<TARGET_FILE:game>"
+                           DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+target_link_libraries(startup_answers_tests pty_terminal GTest::gtest_main)
+add_dependencies(startup_answers_tests game)
+gtest_discover_tests(startup_answers_tests PROPERTIES TIMEOUT 120)
+
 add_executable(job_control_tests game/posix/job_control_test.cpp)
 target_compile_definitions(job_control_tests PRIVATE GAME_BINARY="$<TARGET_FILE:game>"
                            DATA_DIR="${CMAKE_SOURCE_DIR}/data")

@@ -1,14 +1,19 @@
 #include "console/terminal/startup_queries.h"
 
+#include "console/terminal/terminal_modes.h"
+
 namespace con {
 
 StartupAnswers AskTerminal(ByteSink& out, TerminalInput& in) {
   static constexpr char Queries[] = "\x1b[?2026$p\x1b[6n\x1b[?u\x1b]11;?\x1b\\\x1b[c";
   KeyDecoder& decoder = in.Decoder();
-  decoder.ExpectReplies(MonotonicMs(), ReplyWindowMs);
+  int64_t now = MonotonicMs();
+  decoder.ExpectReplies(now, ReplyWindowMs);
+  AskedDeviceAttributes(now);
   out.Append(Queries);
   out.Flush();
   in.WaitUntil([&] { return decoder.DeviceAttributesReported(); }, ReplyWaitMs);
+  if (decoder.DeviceAttributesReported()) DeviceAttributesAnswered();
   StartupAnswers replies;
   replies.CursorKnown = decoder.CursorReported(replies.CursorRow, replies.CursorColumn);
   int sync = decoder.SyncUpdateState();

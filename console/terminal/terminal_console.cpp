@@ -78,6 +78,7 @@ void TerminalConsole::Start() {
     presenter_->SetCursorKnown(x, y);
   }
   presenter_->SetSynchronizedUpdate(replies.SynchronizedUpdate);
+  if (replies.SynchronizedUpdate) SynchronizedFrames();
   presenter_->SetDarkBackground(replies.DarkBackground);
 }
 
@@ -104,7 +105,21 @@ void TerminalConsole::Finish() {
 
 uint32_t TerminalConsole::PollInput() {
   input_.ReadWaiting();
+  NoteAnswers();
   return input_.Queued();
+}
+
+void TerminalConsole::WaitFor(uint32_t milliseconds) {
+  input_.WaitFor(milliseconds);
+  NoteAnswers();
+}
+
+// An answer to the start-up questions that came late: the way out need
+// not wait for it.
+void TerminalConsole::NoteAnswers() {
+  if (answers_noted_ || !input_.Decoder().DeviceAttributesReported()) return;
+  answers_noted_ = true;
+  DeviceAttributesAnswered();
 }
 
 }  // namespace con

@@ -49,7 +49,8 @@ class TerminalConsole : public FramedConsole {
   // Input is read as it arrives while the program sleeps, so a lone Escape
   // is told from the start of a sequence by when its bytes came, not by
   // which tick happened to read them.
-  void WaitFor(uint32_t milliseconds) override { input_.WaitFor(milliseconds); }
+  void WaitFor(uint32_t milliseconds) override;
+  void NoteAnswers();
 
   int input_fd_, output_fd_;
   TerminalKeys terminal_keys_;
@@ -57,6 +58,7 @@ class TerminalConsole : public FramedConsole {
   ByteSink sink_;
   TerminalInput input_;
   bool finished_ = false;
+  bool answers_noted_ = false;
 };
 
 }  // namespace con

@@ -1,13 +1,18 @@
 #include "console/terminal/terminal_modes.h"
 
+#include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <time.h>
+
 #include <csignal>
 #include <cstdint>
 #include <cstring>
+
+#include "console/terminal/output/byte_sink.h"
 
 namespace con {
 
@@ -30,8 +35,21 @@ constexpr int ClosingWaitMs = 100;
 constexpr size_t MaxModeBytes = 64;
 char taking_bytes[MaxModeBytes] = "";
 size_t taking_length = 0;
-char closing_bytes[MaxModeBytes] = "\x1b[?2026l\x1b[0m";  // a frame a signal cut short, the colours
-size_t closing_length = sizeof "\x1b[?2026l\x1b[0m" - 1;
+char closing_bytes[MaxModeBytes] = "\x1b[0m";  // the colours
+size_t closing_length = sizeof "\x1b[0m" - 1;
+volatile sig_atomic_t synchronized_frames = 0;
+
+// The device-attributes answers: whether the terminal gives them, how many
+// are owed, and when the one owed since start-up was asked.
+volatile sig_atomic_t answers_questions = 0;
+volatile sig_atomic_t answers_owed = 0;
+int64_t asked_at_ms = 0;
+
+int64_t NowMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
 
 void ApplyRaw() {
   termios raw = saved_modes;
@@ -43,20 +61,78 @@ void ApplyRaw() {
 }
 
 // Writes without ever blocking: a stalled terminal loses these bytes, not
-// the exit.
-void WriteBounded(const char* bytes, size_t length) {
-  if (closing_fd < 0 || length == 0) return;
+// the exit. True when they all went.
+bool WriteBounded(const char* bytes, size_t length) {
+  if (closing_fd < 0 || length == 0) return false;
   pollfd ready{closing_fd, POLLOUT, 0};
-  if (poll(&ready, 1, ClosingWaitMs) <= 0) return;
+  if (poll(&ready, 1, ClosingWaitMs) <= 0) return false;
   int flags = fcntl(closing_fd, F_GETFL);
-  if (flags < 0) return;
+  if (flags < 0) return false;
   fcntl(closing_fd, F_SETFL, flags | O_NONBLOCK);
-  ssize_t ignored = write(closing_fd, bytes, length);
-  (void)ignored;
+  ssize_t written = write(closing_fd, bytes, length);
   fcntl(closing_fd, F_SETFL, flags);
+  return written == static_cast<ssize_t>(length);
 }
 
-void WriteClosingBytes() { WriteBounded(closing_bytes, closing_length); }
+// False when the terminal did not take them: it reads nothing of ours.
+bool WriteClosingBytes() {
+  if (synchronized_frames && ByteSink::PartlySent()) WriteBounded("\x1b[?2026l", sizeof "\x1b[?2026l" - 1);
+  return WriteBounded(closing_bytes, closing_length);
+}
+
+// Counts device-attributes answers ("ESC [ ? params c") in what is read,
+// across reads.
+class AnswerCounter {
+ public:
+  int Count(const char* bytes, size_t length) {
+    int answers = 0;
+    for (size_t i = 0; i < length; ++i) {
+      char c = bytes[i];
+      switch (state_) {
+        case 0: state_ = c == '\x1b' ? 1 : 0; break;
+        case 1: state_ = c == '[' ? 2 : c == '\x1b' ? 1 : 0; break;
+        case 2: state_ = c == '?' ? 3 : c == '\x1b' ? 1 : 0; break;
+        default:
+          if ((c >= '0' && c <= '9') || c == ';') break;
+          if (c == 'c') ++answers;
+          state_ = c == '\x1b' ? 1 : 0;
+      }
+    }
+    return answers;
+  }
+
+ private:
+  int state_ = 0;
+};
+
+// Reads and drops what the terminal sends up to the answers it owes (one
+// more asked now, where it answers such questions), within FenceWaitMs (an
+// answer owed since start-up is waited for only until FenceWaitMs after it
+// was asked). The modes are still raw: nothing is echoed.
+void ReadUpToTheAnswers() {
+  int owed = answers_owed;
+  answers_owed = 0;
+  if (modes_fd < 0) return;
+  int64_t deadline = asked_at_ms + FenceWaitMs;
+  if (answers_questions && WriteBounded("\x1b[c", 3)) {
+    ++owed;
+    deadline = NowMs() + FenceWaitMs;
+  }
+  AnswerCounter counter;
+  char bytes[256];
+  while (owed > 0) {
+    int64_t left = deadline - NowMs();
+    if (left <= 0) break;
+    pollfd ready{modes_fd, POLLIN, 0};
+    int polled = poll(&ready, 1, static_cast<int>(left));
+    if (polled < 0 && errno == EINTR) continue;
+    if (polled <= 0) break;
+    ssize_t n = read(modes_fd, bytes, sizeof bytes);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;  // the terminal is gone
+    owed -= counter.Count(bytes, static_cast<size_t>(n));
+  }
+}
 
 void GiveModesBack() { tcsetattr(modes_fd, TCSANOW, &saved_modes); }
 
@@ -88,7 +164,7 @@ bool SwitchOn(const char* on, const char* off) {
 
 void LendTerminal() {
   if (hold != Taken) return;
-  WriteClosingBytes();
+  if (WriteClosingBytes()) ReadUpToTheAnswers();
   GiveModesBack();
   hold = Lent;
 }
@@ -123,11 +199,24 @@ int SignalOfCharacter(uint8_t character) {
 void RestoreTerminal() {
   if (hold != Taken && hold != Lent) return;
   if (hold == Taken) {
-    // The modes first: they matter most, and they never wait.
+    // A terminal that takes none of our bytes answers nothing: the modes
+    // at once.
+    if (WriteClosingBytes()) ReadUpToTheAnswers();
     GiveModesBack();
-    WriteClosingBytes();
   }
   hold = GivenBack;
 }
+
+void AskedDeviceAttributes(int64_t now_ms) {
+  asked_at_ms = now_ms;
+  answers_owed = 1;
+}
+
+void DeviceAttributesAnswered() {
+  answers_questions = 1;
+  answers_owed = 0;
+}
+
+void SynchronizedFrames() { synchronized_frames = 1; }
 
 }  // namespace con

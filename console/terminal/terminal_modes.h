@@ -35,6 +35,26 @@ bool TerminalInForeground();
 // For good: the modes as found, the colours reset, a frame left open closed.
 void RestoreTerminal();
 
+// What the terminal still owes the program, so that nothing it sends ends
+// up with the shell. Whenever the terminal is given back or lent, the
+// modes are switched off first (the keyboard protocol popped), then, where
+// the terminal answers device-attributes questions, one more is asked and
+// everything is read (and dropped) up to its answer: the key reports it
+// encoded under the old flags (a key's release after Ctrl+Z) and answers
+// still on their way over a slow link all come before it. The wait is
+// bounded (FenceWaitMs), and only then are the modes given back.
+//
+// The start-up device-attributes question went out at `now_ms`.
+void AskedDeviceAttributes(int64_t now_ms);
+// Its answer came: the terminal answers these questions.
+void DeviceAttributesAnswered();
+constexpr int64_t FenceWaitMs = 1000;
+
+// Frames are wrapped in synchronized updates: a frame a signal cuts short
+// is closed on the way out (and only then: a terminal may complain of a
+// close with no frame open).
+void SynchronizedFrames();
+
 // The signal the terminal driver sends for `character` typed, by the modes
 // as found: SIGINT for their interrupt character (Ctrl+C), SIGQUIT for
 // quit (Ctrl+\), SIGTSTP for suspend (Ctrl+Z), when they had signals on;

@@ -22,19 +22,37 @@ long long NowMs() {
   return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
 }
 
-// The emulator's answers to the program's queries go back to the program.
-void AnswerProgram(const char* bytes, size_t length, void* user) {
-  int master = *static_cast<int*>(user);
-  ssize_t ignored = write(master, bytes, length);
-  (void)ignored;
+}  // namespace
+
+// The emulator's answers to the program's queries go back to the program,
+// or wait while answers are held.
+void PtyTerminal::AnswerProgram(const char* bytes, size_t length, void* user) {
+  static_cast<PtyTerminal*>(user)->Answer(std::string_view(bytes, length));
 }
 
-}  // namespace
+void PtyTerminal::Answer(std::string_view bytes) {
+  if (holding_answers_) {
+    held_answers_.append(bytes);
+    return;
+  }
+  Type(bytes);
+}
+
+void PtyTerminal::SendHeldAnswers(int pieces, int pause_ms) {
+  holding_answers_ = false;
+  std::string answers = std::move(held_answers_);
+  held_answers_.clear();
+  size_t piece = answers.size() / static_cast<size_t>(pieces) + 1;
+  for (size_t at = 0; at < answers.size(); at += piece) {
+    if (at > 0) Drain(pause_ms);
+    Type(std::string_view(answers).substr(at, piece));
+  }
+}
 
 PtyTerminal::PtyTerminal(int columns, int rows) : screen_(columns, rows) {
   winsize size{static_cast<unsigned short>(rows), static_cast<unsigned short>(columns), 0, 0};
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
-  screen_.OnAnswer(AnswerProgram, &master_);
+  screen_.OnAnswer(AnswerProgram, this);
 }
 
 PtyTerminal::~PtyTerminal() {
@@ -142,10 +160,10 @@ bool PtyTerminal::Pump(int milliseconds) {
   received_.append(bytes, static_cast<size_t>(n));
   // Before the emulator answers the device attributes that follow it.
   if (keyboard_protocol_ && std::string_view(bytes, static_cast<size_t>(n)).find("\x1b[?u") != std::string_view::npos)
-    Type("\x1b[?0u");
+    Answer("\x1b[?0u");
   if (!background_answer_.empty() &&
       std::string_view(bytes, static_cast<size_t>(n)).find("\x1b]11;?") != std::string_view::npos)
-    Type("\x1b]11;" + background_answer_ + "\x1b\\");
+    Answer("\x1b]11;" + background_answer_ + "\x1b\\");
   screen_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
   return true;
 }
@@ -242,4 +260,18 @@ termios PtyTerminal::Modes() const {
   termios modes{};
   tcgetattr(slave_, &modes);
   return modes;
+}
+
+std::string PtyTerminal::UnreadInput() {
+  // Out of line mode for the moment, so an unfinished line reads too.
+  termios modes = Modes(), raw = modes;
+  raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO);
+  raw.c_cc[VMIN] = 0;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(slave_, TCSANOW, &raw);
+  std::string unread;
+  char bytes[256];
+  for (ssize_t n; (n = read(slave_, bytes, sizeof bytes)) > 0;) unread.append(bytes, static_cast<size_t>(n));
+  tcsetattr(slave_, TCSANOW, &modes);
+  return unread;
 }

@@ -38,6 +38,15 @@ class PtyTerminal {
   // theme); unless called, the query goes unanswered, as urxvt and many
   // others leave it.
   void AnswerBackground(std::string colour) { background_answer_ = std::move(colour); }
+  // The terminal's answers to the program's questions are held back, as a
+  // slow link or a busy terminal holds them, until SendHeldAnswers; never
+  // sent if it is not called.
+  void HoldAnswers() { holding_answers_ = true; }
+  // What is held so far.
+  const std::string& HeldAnswers() const { return held_answers_; }
+  // Sends what was held, in `pieces` writes `pause_ms` apart (reading the
+  // terminal meanwhile), and answers at once from then on.
+  void SendHeldAnswers(int pieces = 1, int pause_ms = 0);
   // Feeds the emulator what the program sends until `ready()` or the time is up.
   bool WaitUntil(const std::function<bool()>& ready, int milliseconds = 5000);
   bool WaitForText(std::string_view text, int milliseconds = 5000);
@@ -78,8 +87,13 @@ class PtyTerminal {
   const std::string& Received() const { return received_; }
   // The modes the program leaves on the terminal.
   termios Modes() const;
+  // What waits to be read on the terminal once the program is gone: what
+  // the shell would read next as typed.
+  std::string UnreadInput();
 
  private:
+  static void AnswerProgram(const char* bytes, size_t length, void* user);
+  void Answer(std::string_view bytes);
   bool Pump(int milliseconds);
 
   int master_ = -1, slave_ = -1;
@@ -91,4 +105,6 @@ class PtyTerminal {
   mutable pid_t job_pid_ = -1;
   bool keyboard_protocol_ = false;
   std::string background_answer_;
+  bool holding_answers_ = false;
+  std::string held_answers_;
 };

@@ -32,6 +32,31 @@ bool OnlyAReply(std::string_view bytes) {
   return StartsWith(bytes, "\x1b[?") || (bytes.size() >= 3 && StartsWith(bytes, "\x1b]"));
 }
 
+// Whether held bytes can still become one of the replies the start-up
+// questions are owed, by its shape: a private CSI of numbers (a mode
+// report "CSI ? 2026 ; 2 $ y", device attributes "CSI ? 62 ; 22 c", the
+// keyboard flags "CSI ? 0 u"), or a cursor position "CSI row ; column R";
+// an OSC (the background colour) is a control string and waits as one.
+bool CouldBecomeReply(std::string_view held) {
+  if (held.size() <= 2) return true;  // ESC, or ESC and its introducer
+  if (held[1] != '[') return false;
+  std::string_view body = held.substr(2);
+  bool is_private = body.front() == '?';
+  if (is_private) body.remove_prefix(1);
+  int separators = 0;
+  for (size_t i = 0; i < body.size(); ++i) {
+    char c = body[i];
+    if (c == ';') {
+      ++separators;
+    } else if (c == '$') {
+      if (!is_private || i + 1 != body.size()) return false;  // "$" only just before the final "y"
+    } else if (c < '0' || c > '9') {
+      return false;
+    }
+  }
+  return is_private || separators <= 1;
+}
+
 }  // namespace
 
 bool KeyDecoder::CursorReported(int& row, int& column) const {
@@ -45,8 +70,10 @@ int64_t KeyDecoder::Deadline() const {
   if (!Pending()) return -1;
   if (in_string_) return last_byte_ + StringPauseMs;
   int64_t due = held_since_ + EscapeWaitMs;
-  // A reply in pieces: each piece may come up to ReplyPauseMs after the last.
-  if (ExpectingAt(last_byte_)) due = std::max(due, std::min(last_byte_ + ReplyPauseMs, replies_due_until_));
+  // A reply in pieces: each piece may come up to ReplyPauseMs after the
+  // last, as long as what is held can still become one.
+  if (ExpectingAt(last_byte_) && (length_ <= 1 || CouldBecomeReply(Held())))
+    due = std::max(due, std::min(last_byte_ + ReplyPauseMs, replies_due_until_));
   return due;
 }
 
@@ -185,7 +212,7 @@ bool KeyDecoder::AddToTerminalKey(uint8_t byte, std::vector<InputRecord>& keys) 
 void KeyDecoder::AddToString(uint8_t byte, std::vector<InputRecord>& keys) {
   if (string_escape_) {
     string_escape_ = false;
-    if (byte == '\\') return EndString();
+    if (byte == '\\') return EndString(keys);
     // ESC and anything else: the string ends unread, and a sequence begins.
     Reset();
     AddHeld(ESC, keys);
@@ -195,7 +222,7 @@ void KeyDecoder::AddToString(uint8_t byte, std::vector<InputRecord>& keys) {
   if (byte == ESC) {
     string_escape_ = true;
   } else if (byte == BEL && bytes_[1] == ']') {
-    EndString();
+    EndString(keys);
   } else if (byte == CAN || byte == SUB) {
     Reset();  // abandoned
   } else if (length_ < MaxSequence) {
@@ -207,9 +234,18 @@ void KeyDecoder::AddToString(uint8_t byte, std::vector<InputRecord>& keys) {
 
 // A whole string: an operating-system command is a reply, read when it
 // was kept whole; the others are dropped.
-void KeyDecoder::EndString() {
+void KeyDecoder::EndString(std::vector<InputRecord>& keys) {
   if (bytes_[1] == ']' && !string_cut_) ReadOperatingSystemCommand(Held().substr(2), replies_);
   Reset();
+  EscapeBeforeNoKey(keys);
+}
+
+// A terminal's reply or control string never comes with Alt: an ESC held
+// before it was the Escape key, typed as the terminal answered.
+void KeyDecoder::EscapeBeforeNoKey(std::vector<InputRecord>& keys) {
+  if (!alt_prefix_) return;
+  alt_prefix_ = false;
+  Emit(KeyOfCharacter(ESC), keys);
 }
 
 // The byte after a lone ESC: a sequence's introducer, or a key with Alt.
@@ -267,9 +303,9 @@ void KeyDecoder::Sequence(std::vector<InputRecord>& keys) {
   uint8_t introducer = bytes_[1], final = bytes_[length_ - 1];
   SequenceParameters p(bytes_ + 2, length_ - 3);
   KeyEventRecord key;
-  if (p.Valid && !(introducer == '[' && ReadReply(p, final, replies_)) && KeyOfSequence(introducer, p, final, key))
-    return Emit(key, keys);
-  alt_prefix_ = false;  // a reply, or no key: dropped
+  if (p.Valid && introducer == '[' && ReadReply(p, final, replies_)) return EscapeBeforeNoKey(keys);
+  if (p.Valid && KeyOfSequence(introducer, p, final, key)) return Emit(key, keys);
+  alt_prefix_ = false;  // no key: dropped
 }
 
 }  // namespace con

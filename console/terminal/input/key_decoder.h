@@ -17,7 +17,10 @@
 // sequence that arrives in pieces, with pauses of up to ReplyPauseMs, is
 // still one sequence; a sequence that can only be a reply ("ESC [ ?",
 // "ESC ] ...") is read as one even where the terminal's description has a
-// key with the same first bytes.
+// key with the same first bytes. Only bytes that can still become one of
+// the replies owed, by their shape, wait for the rest that long; and an
+// ESC held before a reply (or any control string) was the Escape key,
+// typed as the terminal answered: it is not taken for Alt.
 //
 // What a complete sequence means is looked up elsewhere: the terminal's own
 // key strings first (terminal_keys.h), then the sequences every terminal
@@ -77,7 +80,8 @@ class KeyDecoder {
   void AddToCharacter(uint8_t byte, std::vector<InputRecord>& keys);
   bool AddToTerminalKey(uint8_t byte, std::vector<InputRecord>& keys);
   void AddToString(uint8_t byte, std::vector<InputRecord>& keys);
-  void EndString();
+  void EndString(std::vector<InputRecord>& keys);
+  void EscapeBeforeNoKey(std::vector<InputRecord>& keys);
   bool ExpectingAt(int64_t ms) const { return !replies_.DeviceAttributes && ms < replies_due_until_; }
   bool ContinuesIntoReply(std::string_view bytes) const;
   void AfterEscape(uint8_t byte, std::vector<InputRecord>& keys);

@@ -3,13 +3,23 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 
 namespace con {
 
+namespace {
+
+// From the first byte of a batch written until its last is.
+volatile sig_atomic_t partly_sent = 0;
+
+}  // namespace
+
+bool ByteSink::PartlySent() { return partly_sent != 0; }
+
 void ByteSink::Append(std::string_view bytes) {
   while (!bytes.empty()) {
-    if (count_ == sizeof buffer_) Flush();
+    if (count_ == sizeof buffer_) WriteOut();
     size_t n = bytes.size() < sizeof buffer_ - count_ ? bytes.size() : sizeof buffer_ - count_;
     std::memcpy(buffer_ + count_, bytes.data(), n);
     count_ += n;
@@ -18,10 +28,16 @@ void ByteSink::Append(std::string_view bytes) {
 }
 
 void ByteSink::Flush() {
+  WriteOut();
+  partly_sent = 0;
+}
+
+void ByteSink::WriteOut() {
   if (count_ == 0) return;
   total_ += count_;
   if (observer_ != nullptr) observer_(observer_context_, std::string_view(buffer_, count_));
   size_t done = 0;
+  partly_sent = 1;
   while (fd_ >= 0 && done < count_) {
     ssize_t n = write(fd_, buffer_ + done, count_ - done);
     if (n < 0 && errno == EINTR) continue;

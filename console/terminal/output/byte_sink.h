@@ -18,6 +18,10 @@ class ByteSink {
   void Flush();
 
   uint64_t TotalBytes() const { return total_; }
+  // Whether part of a batch (the bytes from one Flush to the next) has
+  // been written and the rest not yet: a signal handler that comes between
+  // finds part of a frame sent.
+  static bool PartlySent();
   // Observes every flushed chunk (tests and benchmarks).
   void SetObserver(void (*observer)(void* context, std::string_view bytes), void* context) {
     observer_ = observer;
@@ -25,6 +29,8 @@ class ByteSink {
   }
 
  private:
+  void WriteOut();
+
   int fd_;
   size_t count_ = 0;
   uint64_t total_ = 0;

@@ -18,7 +18,17 @@ namespace {
 const std::string Game = GAME_BINARY;
 const std::string Data = DATA_DIR;
 
-// The processes whose command name is `name`.
+// A process's state letter ("T": stopped, "Z": ended, not yet reaped).
+std::string StateOf(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(stat, line);
+  size_t close = line.rfind(')');
+  return close != std::string::npos && close + 2 < line.size() ? line.substr(close + 2, 1) : "";
+}
+
+// The live processes whose command name is `name` (an ended one its shell
+// has not reaped yet is not).
 std::vector<pid_t> ProcessesNamed(const std::string& name) {
   std::vector<pid_t> found;
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
@@ -26,21 +36,16 @@ std::vector<pid_t> ProcessesNamed(const std::string& name) {
     if (pid.find_first_not_of("0123456789") != std::string::npos) continue;
     std::ifstream comm(entry.path() / "comm");
     std::string command;
-    if (std::getline(comm, command) && command == name) found.push_back(std::stoi(pid));
+    if (std::getline(comm, command) && command == name && StateOf(std::stoi(pid)) != "Z")
+      found.push_back(std::stoi(pid));
   }
   return found;
 }
 
-// The processes' states ("T": stopped), for a failure's message.
+// The processes' states, for a failure's message.
 std::string States(const std::string& name) {
   std::string states;
-  for (pid_t pid : ProcessesNamed(name)) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-    std::string line;
-    std::getline(stat, line);
-    size_t close = line.rfind(')');
-    if (close != std::string::npos && close + 2 < line.size()) states += line.substr(close + 2, 1) + " ";
-  }
+  for (pid_t pid : ProcessesNamed(name)) states += StateOf(pid) + " ";
   return states;
 }
 

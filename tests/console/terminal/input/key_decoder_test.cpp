@@ -292,6 +292,33 @@ TEST(KeyDecoder, RepliesInPiecesWhileQueriesAreOutstanding) {
   EXPECT_EQ(Play(decoder, {{1200, "\x1b"}, {1250, ""}}), (std::vector<Key>{{27, 1, 27, 0}}));
 }
 
+// An Escape typed while replies are owed is never lost in them, and waits
+// for them only while what is held can still become one, by its shape.
+TEST(KeyDecoder, EscapeAmongTheReplies) {
+  const Key escape{27, 1, 27, 0}, space{32, 57, ' ', 0};
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<Key> keys;
+  } cases[] = {
+      {"Escape, then the replies at once", {{0, "\x1b\x1b[?2026;2$y\x1b[1;1R\x1b[?62;22c"}}, {escape}},
+      {"Escape, then the replies 400 ms later", {{0, "\x1b"}, {400, "\x1b[?2026;2$y\x1b[?62;22c"}}, {escape}},
+      {"Escape, then the background's string", {{0, "\x1b"}, {100, "\x1b]11;rgb:0/0/0\x1b\\"}, {200, " "}},
+       {escape, space}},
+      {"Escape between two replies", {{0, "\x1b[?2026;2$y"}, {50, "\x1b"}, {300, "\x1b[12;40R\x1b[?62;22c"}},
+       {escape}},
+      {"no reply comes: Escape once a reply's pause is over", {{0, "\x1b"}, {999, ""}, {1000, ""}}, {escape}},
+      {"garbage no reply looks like is not waited for", {{0, "\x1b[1;2;3"}, {60, ""}, {100, " "}}, {space}},
+      {"nor a CSI with letters", {{0, "\x1b[=5"}, {60, ""}, {100, " "}}, {space}},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder;
+    decoder.ExpectReplies(0, 3000);
+    EXPECT_EQ(Play(decoder, c.steps), c.keys);
+  }
+}
+
 // Terminals whose description names keys with a reply's first bytes (the
 // c100's Shift+Down is "ESC [", the vi50's F6 "ESC ]"): the replies are
 // still replies, and the keys still arrive when nothing follows them.

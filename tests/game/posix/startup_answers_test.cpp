@@ -1,0 +1,108 @@
+// The game and the terminal's answers to its start-up questions, as a slow
+// link or a busy terminal delivers them: at once, late, in pieces, or
+// never. An Escape typed around them is never lost, and nothing the
+// terminal sends is left for the shell.
+#include <gtest/gtest.h>
+#include <time.h>
+
+#include <algorithm>
+#include <string>
+
+#include "tests/support/pictures.h"
+#include "tests/support/pty_terminal.h"
+#include "tests/support/temp_files.h"
+
+namespace {
+
+const std::string Game = GAME_BINARY;
+const std::string Data = DATA_DIR;
+
+long long NowMs() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return now.tv_sec * 1000LL + now.tv_nsec / 1000000;
+}
+
+struct Answers {
+  const char* name;
+  int late_ms;  // after the questions; -1: never
+  int pieces, pause_ms;
+};
+const Answers AnswerCases[] = {
+    {"answers at once", 0, 1, 0},       {"answers 50 ms late", 50, 1, 0},     {"answers 100 ms late", 100, 1, 0},
+    {"answers 400 ms late", 400, 1, 0}, {"answers 1000 ms late", 1000, 1, 0}, {"answers in three pieces", 50, 3, 100},
+    {"never answers", -1, 1, 0},
+};
+
+// Holds the answers until the questions have all been asked (the last
+// is the device attributes, answered "CSI ? ... c").
+bool WaitForTheQuestions(PtyTerminal& term) {
+  return term.WaitUntil([&] {
+    const std::string& held = term.HeldAnswers();
+    return held.find("\x1b[?") != std::string::npos && held.back() == 'c';
+  });
+}
+
+// Sends the held answers `answers.late_ms` after `asked_at`; when they went.
+long long Answer(PtyTerminal& term, const Answers& answers, long long asked_at) {
+  if (answers.late_ms < 0) return -1;
+  long long due = asked_at + answers.late_ms;
+  if (due > NowMs()) term.Drain(static_cast<int>(due - NowMs()));
+  term.SendHeldAnswers(answers.pieces, answers.pause_ms);
+  return NowMs();
+}
+
+TEST(StartupAnswers, EscapeIsNeverLostAmongThem) {
+  enum class When { BeforeTheStart, AtOnce, WhileTheAnswersAreDue };
+  const struct {
+    const char* name;
+    When when;
+  } escapes[] = {{"Escape queued before the start", When::BeforeTheStart},
+                 {"Escape typed at once", When::AtOnce},
+                 {"Escape typed while the answers are due", When::WhileTheAnswersAreDue}};
+  TempFolder folder;
+  CopyPictures(Data, folder);
+  for (const auto& escape : escapes)
+    for (const Answers& answers : AnswerCases) {
+      SCOPED_TRACE(std::string(escape.name) + ", " + answers.name);
+      PtyTerminal term(80, 45);
+      term.HoldAnswers();
+      long long escape_at = 0;
+      if (escape.when == When::BeforeTheStart) term.Type("\x1b"), escape_at = NowMs();
+      term.Start(Game, {}, folder.Path());
+      if (escape.when == When::AtOnce) term.Type("\x1b"), escape_at = NowMs();
+      ASSERT_TRUE(WaitForTheQuestions(term));
+      long long asked_at = NowMs();
+      if (escape.when == When::WhileTheAnswersAreDue) {
+        term.Drain(20);
+        term.Type("\x1b"), escape_at = NowMs();
+      }
+      long long answered_at = Answer(term, answers, asked_at);
+      EXPECT_EQ(term.WaitForExit(3000), 0) << "Escape ended the game";
+      long long ended_at = NowMs();
+      if (answered_at >= 0) {
+        EXPECT_LE(ended_at - std::max(escape_at, answered_at), 100) << "after the later of Escape and the answers";
+      } else {
+        EXPECT_LE(ended_at - escape_at, 1100) << "after Escape, with no answer ever";
+      }
+    }
+}
+
+// A game that ends at once (a missing picture) on a link slower than the
+// start-up wait: the answers still on their way are read before the
+// terminal is given back, never left for the shell.
+TEST(StartupAnswers, LateAnswersAreNotLeftForTheShell) {
+  TempFolder empty;  // no pictures: a report and 217 at once
+  for (int late_ms : {50, 100, 400}) {
+    SCOPED_TRACE("answers " + std::to_string(late_ms) + " ms late");
+    PtyTerminal term(80, 45);
+    term.HoldAnswers();
+    term.Start(Game, {}, empty.Path());
+    ASSERT_TRUE(WaitForTheQuestions(term));
+    Answer(term, Answers{"", late_ms, 1, 0}, NowMs());
+    EXPECT_EQ(term.WaitForExit(3000), 217);
+    EXPECT_EQ(term.UnreadInput(), "") << "what the shell would read";
+  }
+}
+
+}  // namespace
