@@ -4,6 +4,9 @@
 // terminal sends is left for the shell.
 #include <gtest/gtest.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <signal.h>
 
 #include <algorithm>
 #include <string>
@@ -103,6 +106,68 @@ TEST(StartupAnswers, LateAnswersAreNotLeftForTheShell) {
     EXPECT_EQ(term.WaitForExit(3000), 217);
     EXPECT_EQ(term.UnreadInput(), "") << "what the shell would read";
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Under the kitty keyboard protocol a key's release comes after its press;
+// after Ctrl+Z, Ctrl+C or Ctrl+\ the game pops the protocol, and a release
+// already encoded under it must not reach the shell (nor after Escape).
+TEST(WayOut, KeyReportsInFlightAreNotLeftForTheShell) {
+  const struct {
+    const char* name;
+    std::string press, release;  // Left Ctrl is held around the Ctrl+ keys
+    int ends;                    // 0: stops; else the exit status or -signal
+  } keys[] = {
+      {"Ctrl+Z", "\x1b[57442;5u\x1b[122;5u", "\x1b[122;5:3u\x1b[57442;1:3u", 0},
+      {"Ctrl+C", "\x1b[57442;5u\x1b[99;5u", "\x1b[99;5:3u\x1b[57442;1:3u", -SIGINT},
+      {"Ctrl+\\", "\x1b[57442;5u\x1b[92;5u", "\x1b[92;5:3u\x1b[57442;1:3u", -SIGQUIT},
+      {"Escape", "\x1b[27u", "\x1b[27;1:3u", 1000},
+  };
+  TempFolder folder;
+  CopyPictures(Data, folder);
+  for (const auto& key : keys)
+    for (int attempt = 0; attempt < 13; ++attempt) {
+      SCOPED_TRACE(std::string(key.name) + ", try " + std::to_string(attempt));
+      PtyTerminal term(80, 45);
+      term.SpeakKeyboardProtocol();
+      term.Start(Game, {}, folder.Path(), PtyTerminal::Session::Job);
+      ASSERT_TRUE(term.WaitUntil([&] { return term.Row(0).substr(0, 3) == "10 "; }));
+      // The release a moment after the press, before the terminal has seen
+      // anything the game sent since (it is still encoded the old way).
+      term.Type(key.press);
+      usleep(3000);
+      term.Type(key.release);
+      if (key.ends == 0) {
+        ASSERT_TRUE(term.WaitUntil([&] { return term.Stopped(); }));
+        term.Drain(50);
+      } else {
+        int died_of = 0;
+        int status = term.WaitForExit(3000, &died_of);
+        EXPECT_EQ(key.ends == 1000 ? status : -died_of, key.ends == 1000 ? 0 : key.ends);
+      }
+      EXPECT_EQ(term.UnreadInput(), "") << "what the shell would read";
+    }
+}
+
+// A synchronized update is ended only where one was begun: the terminal
+// does not support them here, so none is begun, and none ended.
+TEST(WayOut, NoSynchronizedUpdateEndsThatWasNotBegun) {
+  TempFolder folder;
+  CopyPictures(Data, folder);
+  PtyTerminal term(80, 45);
+  term.Start(Game, {}, folder.Path());
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Row(0).substr(0, 3) == "10 "; }));
+  term.Type("\x1b");
+  EXPECT_EQ(term.WaitForExit(), 0);
+  auto count = [&](const std::string& what) {
+    size_t n = 0;
+    for (size_t at = term.Received().find(what); at != std::string::npos; at = term.Received().find(what, at + 1)) ++n;
+    return n;
+  };
+  EXPECT_EQ(count("\x1b[?2026l"), count("\x1b[?2026h"));
 }
 
 }  // namespace
