@@ -14,7 +14,8 @@ namespace rt::platform {
 // A file opened by name; the value means something only to the platform.
 using FileHandle = intptr_t;
 
-// Opens `path` for reading only, and not while another program holds it.
+// Opens `path` for reading only, shared with other readers: not while
+// another program holds it for writing (on POSIX, locked exclusively).
 // `path` is a file name of at most 255 characters (a ShortString's). A
 // missing file is 2, a missing folder on its way 3; on POSIX anything but
 // a regular file (a FIFO, a device) is refused as 5, "Access denied".

@@ -41,19 +41,15 @@ target_link_libraries(play_tests pty_terminal GTest::gtest_main)
 add_dependencies(play_tests game)
 gtest_discover_tests(play_tests PROPERTIES TIMEOUT 60)
 
-add_executable(startup_answers_tests game/posix/startup_answers_test.cpp)
-target_compile_definitions(startup_answers_tests PRIVATE GAME_BINARY="$<TARGET_FILE:game>"
-                           DATA_DIR="${CMAKE_SOURCE_DIR}/data")
-target_link_libraries(startup_answers_tests pty_terminal GTest::gtest_main)
-add_dependencies(startup_answers_tests game)
-gtest_discover_tests(startup_answers_tests PROPERTIES TIMEOUT 120)
-
-add_executable(job_control_tests game/posix/job_control_test.cpp)
-target_compile_definitions(job_control_tests PRIVATE GAME_BINARY="$<TARGET_FILE:game>"
-                           DATA_DIR="${CMAKE_SOURCE_DIR}/data")
-target_link_libraries(job_control_tests pty_terminal GTest::gtest_main)
-add_dependencies(job_control_tests game)
-gtest_discover_tests(job_control_tests PROPERTIES TIMEOUT 120)
+# The game among other programs and people: a shell's jobs, the
+# terminal's answers, many players at once.
+foreach(suite startup_answers job_control many_players)
+  add_executable(${suite}_tests game/posix/${suite}_test.cpp)
+  target_compile_definitions(${suite}_tests PRIVATE GAME_BINARY="$<TARGET_FILE:game>" DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+  target_link_libraries(${suite}_tests pty_terminal GTest::gtest_main)
+  add_dependencies(${suite}_tests game)
+  gtest_discover_tests(${suite}_tests PROPERTIES TIMEOUT 120)
+endforeach()
 
 # The game installed with DESTDIR and packaged as a .deb, then played from
 # there, as it ships: not from a sanitizer build, which is no program to

@@ -53,8 +53,9 @@ uint16_t OpenForReading(const char* path, FileHandle& handle) {
     failure = errno;
   else if (!S_ISREG(info.st_mode))
     failure = EACCES;
-  // No sharing: a file another program holds locked is not ours to read.
-  else if (flock(fd, LOCK_EX | LOCK_NB) != 0)
+  // Read as a reader among readers: any number of players read the same
+  // pictures at once, but a file a writer holds locked is not ours to read.
+  else if (flock(fd, LOCK_SH | LOCK_NB) != 0)
     failure = errno;
   else if (fcntl(fd, F_SETFL, 0) != 0)
     failure = errno;

@@ -21,7 +21,11 @@ HANDLE AsHandle(FileHandle handle) { return reinterpret_cast<HANDLE>(handle); }
 
 uint16_t OpenForReading(const char* path, FileHandle& handle) {
   // Share mode 0: while another program holds the file, the open fails.
-  HANDLE file = CreateFileA(path, GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  // Shared with other readers only: any number of players read the same
+  // pictures at once, but a file another program has open for writing is
+  // not ours to read (a sharing violation).
+  HANDLE file =
+      CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return LastResult();
   handle = reinterpret_cast<FileHandle>(file);
   return 0;

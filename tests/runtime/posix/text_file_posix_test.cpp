@@ -17,16 +17,37 @@
 namespace rt {
 namespace {
 
-TEST(TextFile, AFileHeldByAnotherProgramIsAccessDenied) {
-  TempFile held("x");
-  int holder = open(held.Path().c_str(), O_RDONLY);
-  ASSERT_EQ(flock(holder, LOCK_EX), 0);
-  TextFile file;
-  Assign(file, ShortString(held.Path()));
-  Reset(file);
-  EXPECT_EQ(InOutRes, 5);
-  InOutRes = 0;
-  close(holder);
+// Readers share a file (two players read the same pictures at once); a
+// writer's exclusive lock keeps them out.
+TEST(TextFile, ReadersShareAFileAWriterHolds) {
+  struct Case {
+    const char* holder;
+    int lock;
+    uint16_t result;
+  } cases[] = {{"another reader", LOCK_SH, 0}, {"a writer", LOCK_EX, 5}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.holder);
+    TempFile held("x");
+    int holder = open(held.Path().c_str(), O_RDONLY);
+    ASSERT_EQ(flock(holder, c.lock), 0);
+    TextFile file;
+    Assign(file, ShortString(held.Path()));
+    Reset(file);
+    EXPECT_EQ(InOutRes, c.result);
+    InOutRes = 0;
+    if (c.result == 0) {
+      // And while this one reads, the next reader gets in too.
+      TextFile next;
+      Assign(next, ShortString(held.Path()));
+      Reset(next);
+      EXPECT_EQ(InOutRes, 0);
+      InOutRes = 0;
+      Close(next);
+      Close(file);
+    }
+    InOutRes = 0;
+    close(holder);
+  }
 }
 
 // Only regular files are read: a pipe opened by name is refused like a FIFO.
