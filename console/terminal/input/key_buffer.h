@@ -1,10 +1,10 @@
 // The keyboard buffer between the terminal and the program: at most
 // Capacity key events, as a PC keyboard's buffer holds, so that a flood
 // of input never grows memory. A key that arrives while the buffer is full
-// is dropped, as a PC keyboard drops it. A held key's repeats take at most
-// half of it: a repeat (the same event as the newest one queued) is
-// dropped once RepeatLimit events wait, so the keys typed after a hold
-// (Escape) still find room and come soon after it.
+// is dropped, as a PC keyboard drops it. A held key's repeat (the same
+// event as the newest one queued) is dropped while that one still waits:
+// it would add nothing the program does not already do with the key
+// before it, and the keys typed after a hold (Escape) come at once.
 #pragma once
 
 #include <cstddef>
@@ -17,12 +17,11 @@ namespace con {
 class KeyBuffer {
  public:
   static constexpr size_t Capacity = 16;
-  static constexpr size_t RepeatLimit = Capacity / 2;
 
   // False when the event was dropped.
   bool Put(const InputRecord& record) {
     if (count_ == Capacity) return false;
-    if (count_ >= RepeatLimit && record == events_[(first_ + count_ - 1) % Capacity]) return false;
+    if (count_ > 0 && record == events_[(first_ + count_ - 1) % Capacity]) return false;
     events_[(first_ + count_) % Capacity] = record;
     ++count_;
     return true;

@@ -122,8 +122,8 @@ TEST(Play, AFloodIsBounded) {
   }
 }
 
-// An arrow held for 3 s, repeating 25 times a second: the keys it leaves
-// behind are bounded, so Escape typed as it is let go acts within ~2 s.
+// An arrow held for 3 s, repeating 25 times a second: at most one of its
+// repeats waits, so Escape typed as it is let go acts within 250 ms.
 TEST(Play, AHeldKeyDoesNotPileUp) {
   TempFolder folder;
   CopyPictures(Data, folder);
@@ -137,7 +137,7 @@ TEST(Play, AHeldKeyDoesNotPileUp) {
   int status = -1;
   long long ms = EscapeToExit(term, status);
   EXPECT_EQ(status, 0);
-  EXPECT_LT(ms, 2200);
+  EXPECT_LT(ms, 250);
   RecordProperty("escape_to_exit_ms", static_cast<int>(ms));
 }
 

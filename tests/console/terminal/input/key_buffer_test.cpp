@@ -1,5 +1,5 @@
-// The keyboard buffer: sixteen keys at most, a held key's repeats half of
-// that, first in first out.
+// The keyboard buffer: sixteen keys at most, a held key's repeat only
+// while it does not wait already, first in first out.
 #include "console/terminal/input/key_buffer.h"
 
 #include <gtest/gtest.h>
@@ -34,16 +34,19 @@ TEST(KeyBuffer, HoldsSixteenKeysInOrderAndDropsTheRest) {
   EXPECT_EQ(Drain(buffer), std::vector<InputRecord>{Escape});
 }
 
-// A held arrow fills half the buffer; the Escape typed after it is kept,
-// and a key typed between repeats counts as a new key.
-TEST(KeyBuffer, RepeatsLeaveRoomForTheKeysAfterThem) {
+// A held arrow leaves one event waiting; the Escape typed after it is next,
+// a repeat after the waiting one is taken waits again, and a key typed
+// between repeats counts as a new key.
+TEST(KeyBuffer, ARepeatWaitsOnlyOnce) {
   KeyBuffer buffer;
   for (int i = 0; i < 75; ++i) buffer.Put(Right);  // 3 s at 25 a second
-  EXPECT_EQ(buffer.Count(), KeyBuffer::RepeatLimit);
+  EXPECT_EQ(buffer.Count(), 1u);
   EXPECT_TRUE(buffer.Put(Escape));
-  std::vector<InputRecord> expected(KeyBuffer::RepeatLimit, Right);
-  expected.push_back(Escape);
-  EXPECT_EQ(Drain(buffer), expected);
+  EXPECT_EQ(Drain(buffer), (std::vector<InputRecord>{Right, Escape}));
+  EXPECT_TRUE(buffer.Put(Right)) << "the one before was taken";
+  EXPECT_TRUE(buffer.Put(Escape));
+  EXPECT_TRUE(buffer.Put(Right)) << "not the newest: a new press";
+  Drain(buffer);
 
   for (int i = 0; i < 30; ++i) {
     buffer.Put(Right);
