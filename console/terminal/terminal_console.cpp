@@ -91,6 +91,7 @@ void TerminalConsole::ShowFrame(MemoryConsole& screen) {
   }
   if (TakeResume()) presenter_->Forget();
   presenter_->Present(screen, sink_);
+  if (sink_.Gone()) EndAsHangUp();
 }
 
 void TerminalConsole::Finish() {
@@ -105,18 +106,21 @@ void TerminalConsole::Finish() {
 
 uint32_t TerminalConsole::PollInput() {
   input_.ReadWaiting();
-  NoteAnswers();
+  AfterReading();
   return input_.Queued();
 }
 
 void TerminalConsole::WaitFor(uint32_t milliseconds) {
   input_.WaitFor(milliseconds);
-  NoteAnswers();
+  AfterReading();
 }
 
-// An answer to the start-up questions that came late: the way out need
-// not wait for it.
-void TerminalConsole::NoteAnswers() {
+// What reading told: a terminal that is gone ends the game, as its hangup
+// would have (noticed here also where the program ignores the hangup
+// signal); an answer to the start-up questions that came late need not be
+// waited for on the way out.
+void TerminalConsole::AfterReading() {
+  if (input_.TerminalGone()) EndAsHangUp();
   if (answers_noted_ || !input_.Decoder().DeviceAttributesReported()) return;
   answers_noted_ = true;
   DeviceAttributesAnswered();

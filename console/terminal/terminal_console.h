@@ -50,7 +50,7 @@ class TerminalConsole : public FramedConsole {
   // is told from the start of a sequence by when its bytes came, not by
   // which tick happened to read them.
   void WaitFor(uint32_t milliseconds) override;
-  void NoteAnswers();
+  void AfterReading();
 
   int input_fd_, output_fd_;
   TerminalKeys terminal_keys_;

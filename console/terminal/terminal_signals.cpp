@@ -116,6 +116,13 @@ TerminalSignalsHeld::TerminalSignalsHeld() {
 
 TerminalSignalsHeld::~TerminalSignalsHeld() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
 
+void EndAsHangUp() {
+  TerminalSignalsHeld held;
+  RestoreTerminal();
+  rt::posix::RaiseWithDefaultAction(SIGHUP);
+  _exit(128 + SIGHUP);  // not reached: the default action ends the process
+}
+
 bool TakeResize() { return Take(resized); }
 bool TakeResume() { return Take(resumed); }
 

@@ -27,6 +27,11 @@ class TerminalSignalsHeld {
   sigset_t previous_;
 };
 
+// The terminal is gone (hung up) while the program ignores the hangup
+// signal: it ends as a hangup ends it, the terminal given back as far as
+// anything is left of it. Never returns.
+[[noreturn]] void EndAsHangUp();
+
 // Whether the terminal changed size, or the program was continued after a
 // stop, since the last call: the screen must be repainted.
 bool TakeResize();

@@ -60,8 +60,13 @@ PtyTerminal::~PtyTerminal() {
     kill(pid_, SIGKILL);
     waitpid(pid_, nullptr, 0);
   }
-  close(master_);
+  if (master_ >= 0) close(master_);
   close(slave_);
+}
+
+void PtyTerminal::Close() {
+  close(master_);
+  master_ = -1;
 }
 
 void PtyTerminal::Start(const std::string& program, const std::vector<std::string>& args, const std::string& directory,
@@ -122,6 +127,7 @@ void PtyTerminal::Start(const std::string& program, const std::vector<std::strin
     close(master_);
     if (slave_ > 2) close(slave_);
     if (chdir(directory.c_str()) != 0) _exit(126);
+    if (ignore_hangup_) signal(SIGHUP, SIG_IGN);
     // The entry TERM names, from the system's folders only.
     setenv("TERM", name_.c_str(), 1);
     unsetenv("TERMINFO");

@@ -38,6 +38,12 @@ class PtyTerminal {
   // theme); unless called, the query goes unanswered, as urxvt and many
   // others leave it.
   void AnswerBackground(std::string colour) { background_answer_ = std::move(colour); }
+  // The program is started with the hangup signal ignored (nohup, a
+  // session manager).
+  void IgnoreHangUp() { ignore_hangup_ = true; }
+  // The terminal goes away (its window closed, the link dropped): the
+  // master side is closed; nothing more is read or typed.
+  void Close();
   // The terminal's answers to the program's questions are held back, as a
   // slow link or a busy terminal holds them, until SendHeldAnswers; never
   // sent if it is not called.
@@ -106,5 +112,6 @@ class PtyTerminal {
   bool keyboard_protocol_ = false;
   std::string background_answer_;
   bool holding_answers_ = false;
+  bool ignore_hangup_ = false;
   std::string held_answers_;
 };

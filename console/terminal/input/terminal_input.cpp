@@ -24,6 +24,9 @@ int64_t CoarseMonotonicMs() {
   return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
 }
 
+TerminalInput::TerminalInput(int fd, SignalOfCharacter signal_of)
+    : fd_(fd), signal_of_(signal_of), is_terminal_(isatty(fd) == 1) {}
+
 bool TerminalInput::Poll(int milliseconds) {
   pollfd ready{fd_, POLLIN, 0};
   return poll(&ready, 1, milliseconds) > 0;
@@ -52,7 +55,9 @@ void TerminalInput::ReadWaiting() {
     ssize_t n = read(fd_, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
-      // The input ended: whatever it held last is complete.
+      // The input ended: whatever it held last is complete. A terminal
+      // that ends (or fails to read) has hung up.
+      gone_ = is_terminal_ && (n == 0 || errno == EIO);
       open_ = false;
       decoder_.Timeout(decoded_);
       break;

@@ -27,7 +27,7 @@ class TerminalInput {
   // modes knows which they are.
   using SignalOfCharacter = int (*)(uint8_t character);
 
-  explicit TerminalInput(int fd, SignalOfCharacter signal_of = nullptr) : fd_(fd), signal_of_(signal_of) {}
+  explicit TerminalInput(int fd, SignalOfCharacter signal_of = nullptr);
 
   // Reads the bytes already waiting, up to MaxReadBytes; never blocks.
   void ReadWaiting();
@@ -41,6 +41,9 @@ class TerminalInput {
   static constexpr size_t MaxReadBytes = 4096;
 
   uint32_t Queued() const { return static_cast<uint32_t>(buffer_.Count()); }
+  // The input is a terminal that is gone (hung up: reading it gives an
+  // error or the end): there is no player any more.
+  bool TerminalGone() const { return gone_; }
   // Removes and returns the oldest key record; false when none is queued.
   bool Take(InputRecord& record);
   KeyDecoder& Decoder() { return decoder_; }
@@ -57,7 +60,9 @@ class TerminalInput {
 
   int fd_;
   SignalOfCharacter signal_of_;
+  bool is_terminal_;
   bool open_ = true;
+  bool gone_ = false;
   KeyDecoder decoder_;
   std::vector<InputRecord> decoded_;  // at most the keys of one read
   KeyBuffer buffer_;

@@ -41,7 +41,10 @@ void ByteSink::WriteOut() {
   while (fd_ >= 0 && done < count_) {
     ssize_t n = write(fd_, buffer_ + done, count_ - done);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;  // a terminal that went away takes nothing more
+    if (n <= 0) {  // a terminal that went away takes nothing more
+      gone_ = n == 0 || errno == EIO;
+      break;
+    }
     done += static_cast<size_t>(n);
   }
   count_ = 0;

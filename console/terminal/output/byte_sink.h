@@ -18,6 +18,8 @@ class ByteSink {
   void Flush();
 
   uint64_t TotalBytes() const { return total_; }
+  // The descriptor took nothing more: a terminal that is gone.
+  bool Gone() const { return gone_; }
   // Whether part of a batch (the bytes from one Flush to the next) has
   // been written and the rest not yet: a signal handler that comes between
   // finds part of a frame sent.
@@ -32,6 +34,7 @@ class ByteSink {
   void WriteOut();
 
   int fd_;
+  bool gone_ = false;
   size_t count_ = 0;
   uint64_t total_ = 0;
   void (*observer_)(void*, std::string_view) = nullptr;

@@ -171,3 +171,23 @@ TEST(WayOut, NoSynchronizedUpdateEndsThatWasNotBegun) {
 }
 
 }  // namespace
+
+namespace {
+
+// The terminal goes (its window closed, the link dropped) while the game
+// ignores the hangup signal: reading it fails, and the game ends as the
+// hangup would have ended it, at once, instead of playing on blind.
+TEST(WayOut, ATerminalThatIsGoneEndsTheGame) {
+  TempFolder folder;
+  CopyPictures(Data, folder);
+  PtyTerminal term(80, 45);
+  term.IgnoreHangUp();
+  term.Start(Game, {}, folder.Path());
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Row(0).substr(0, 3) == "10 "; }));
+  term.Close();
+  int died_of = 0;
+  EXPECT_EQ(term.WaitForExit(1000, &died_of, PtyTerminal::Reading::No), -1) << "ended by a signal within 1 s";
+  EXPECT_EQ(died_of, SIGHUP);
+}
+
+}  // namespace
