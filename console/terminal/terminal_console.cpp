@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "console/terminal/locale_codeset.h"
 #include "console/terminal/startup_queries.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_signals.h"
@@ -45,6 +46,7 @@ void TerminalConsole::Start() {
   OutputCapabilities output = OutputCapabilities::FromEntry(description);
   if (output.CursorAddress.empty()) output = OutputCapabilities::XtermClass();
   if (output_is_terminal) {
+    UseCodeset(LocaleCodeset());
     TerminalSize(output_fd_, columns, rows);
     SetScreen(std::make_unique<MemoryConsole>(columns, rows, OwnAttribute));
     presenter_ = std::make_unique<Presenter>(columns, rows, OwnAttribute, std::move(output));

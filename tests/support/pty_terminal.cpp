@@ -131,6 +131,8 @@ void PtyTerminal::Start(const std::string& program, const std::vector<std::strin
     // The entry TERM names, from the system's folders only.
     setenv("TERM", name_.c_str(), 1);
     unsetenv("TERMINFO");
+    for (const char* variable : {"LC_ALL", "LC_CTYPE", "LANG"}) unsetenv(variable);
+    if (!locale_.empty()) setenv("LC_ALL", locale_.c_str(), 1);
     // A run under a checker (make test-valgrind) names it and its options,
     // split at spaces, in PTY_PROGRAM_WRAPPER.
     std::vector<std::string> words;

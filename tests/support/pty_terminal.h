@@ -25,6 +25,9 @@ class PtyTerminal {
   // The terminal's name the program is given in TERM ("xterm-256color"
   // unless set), so a test decodes the same way on every machine.
   void NameTerminal(std::string name) { name_ = std::move(name); }
+  // The locale the program is given in LC_ALL ("C.UTF-8" unless set; an
+  // empty name: none of LC_ALL, LC_CTYPE and LANG set).
+  void NameLocale(std::string name) { locale_ = std::move(name); }
   // Starts `program` in `directory` with the terminal as its standard
   // input, output and error. As a job, Ctrl+Z can stop it, as in a shell
   // (a session leader's own group is orphaned and ignores it).
@@ -107,6 +110,7 @@ class PtyTerminal {
   VirtualScreen screen_;
   std::string received_;
   std::string name_ = "xterm-256color";
+  std::string locale_ = "C.UTF-8";
   Session session_ = Session::Leader;
   mutable pid_t job_pid_ = -1;
   bool keyboard_protocol_ = false;

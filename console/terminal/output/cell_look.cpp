@@ -2,28 +2,29 @@
 
 #include <array>
 
-#include "console/terminal/output/glyphs.h"
+#include "console/code_page.h"
 
 namespace con {
 
 namespace {
 
-// Bytes that look alike share a key: the key of the first byte with the
-// same glyph.
-std::array<uint8_t, 256> MakeGlyphKeys() {
+// Bytes that show the same character share a key: the key of the first
+// such byte. (A terminal whose codeset lacks characters shows several as
+// '?': telling them apart costs a redraw at most, never a wrong picture.)
+constexpr std::array<uint8_t, 256> MakeGlyphKeys() {
   std::array<uint8_t, 256> table{};
   for (int b = 0; b < 256; ++b) {
     table[b] = static_cast<uint8_t>(b);
     for (int first = 0; first < b; ++first)
-      if (GlyphOf(static_cast<uint8_t>(first)).View() == GlyphOf(static_cast<uint8_t>(b)).View()) {
+      if (CodePointOf(static_cast<uint8_t>(first)) == CodePointOf(static_cast<uint8_t>(b))) {
         table[b] = table[first];
         break;
       }
   }
   return table;
 }
-const std::array<uint8_t, 256> GlyphKeys = MakeGlyphKeys();
-const uint8_t BlankKey = GlyphKeys[' '];
+constexpr std::array<uint8_t, 256> GlyphKeys = MakeGlyphKeys();
+constexpr uint8_t BlankKey = GlyphKeys[' '];
 
 }  // namespace
 

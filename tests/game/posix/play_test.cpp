@@ -141,6 +141,49 @@ TEST(Play, AHeldKeyDoesNotPileUp) {
   RecordProperty("escape_to_exit_ms", static_cast<int>(ms));
 }
 
+// A ship whose picture holds every byte from 32 to 255 goes out in the
+// codeset the locale names: UTF-8 as UTF-8; in Latin-1 its own byte where
+// Latin-1 has the character and '?' where not, never a C1 control; in the
+// C locale, ASCII.
+TEST(Play, GlyphsGoOutInTheLocalesCodeset) {
+  std::string picture;
+  for (int b = 32; b < 256; ++b) picture += static_cast<char>(b) + std::string(b % 32 == 31 ? "\n" : "");
+  struct Case {
+    const char* locale;
+    std::string present, absent;  // an e acute as sent, and as it is not
+    int highest_byte;             // the highest byte outside 0x80..0x9F
+  } cases[] = {
+      {"C.UTF-8", "\xC3\xA9", "", 0xFF},
+      {"en_US.ISO-8859-1", "\xE9", "\xC3\xA9", 0xFF},
+      {"C", "?", "\xE9", 0x7E},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    TempFolder folder;
+    CopyPictures(Data, folder);
+    folder.Write("player_up.txt", picture);
+    PtyTerminal term(80, 45);
+    term.NameLocale(c.locale);
+    term.Start(Game, {}, folder.Path());
+    term.Drain(500);
+    term.Type("\x1b");
+    EXPECT_EQ(term.WaitForExit(), 0);
+    const std::string& sent = term.Received();
+    EXPECT_NE(sent.find(c.present), std::string::npos);
+    if (!c.absent.empty()) {
+      EXPECT_EQ(sent.find(c.absent), std::string::npos);
+    }
+    bool utf8 = std::string(c.locale) == "C.UTF-8";
+    for (char sent_byte : sent) {
+      auto byte = static_cast<unsigned char>(sent_byte);
+      ASSERT_LE(byte, c.highest_byte);
+      if (!utf8) {
+        ASSERT_FALSE(byte >= 0x80 && byte <= 0x9F) << "a C1 control: " << int(byte);
+      }
+    }
+  }
+}
+
 TEST(Play, LivesRunOutIntoGameOver) {
   TempFolder folder;
   CopyPictures(Data, folder);
