@@ -2,6 +2,7 @@
 
 #include <csetjmp>
 #include <csignal>
+#include <cstdlib>
 #include <new>
 
 #include "runtime/faults.h"
@@ -37,8 +38,11 @@ volatile sig_atomic_t in_before_report = 0;
 // Allocation outside the dynamic arrays ends the same way as theirs.
 void OutOfHeap() { RunError(203, __builtin_return_address(0)); }
 
+void* memory_reserve = nullptr;
+
 void StartCoreRunTime() {
   platform::StartCore();
+  memory_reserve = std::malloc(MemoryReserveBytes);
   std::set_new_handler(OutOfHeap);
   OpenStdOut();
   InOutRes = 0;
@@ -86,6 +90,11 @@ void AbandonBeforeReport() {
   in_before_report = 0;
   if (before_report_failed != nullptr) before_report_failed();
   std::longjmp(out_of_before_report, 1);
+}
+
+void ReleaseMemoryReserve() {
+  std::free(memory_reserve);
+  memory_reserve = nullptr;
 }
 
 void Halt(uint8_t code) {

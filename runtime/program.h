@@ -6,6 +6,7 @@
 // exit sequence: the main program's return, Halt, and every fatal error.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <initializer_list>
 
@@ -34,9 +35,16 @@ struct Unit {
 void SetBeforeReport(void (*hook)(), void (*if_it_faults)());
 void BeforeReport();
 
-// Called on a fault while a fault is being handled: if it happened in the
-// before-report hook, the hook is abandoned for its safe alternative and
-// the report goes on; otherwise this returns and the caller ends at once.
+// Called on a fault while a fault is being handled, and on a run-time error:
+// if it happened in the before-report hook, the hook is abandoned for its
+// safe alternative and the report goes on; otherwise this returns and the
+// caller ends at once (or raises the error).
 void AbandonBeforeReport();
+
+// Memory set aside at start-up for the way out: an error for running out of
+// memory gives it back before anything else, so the last frame and the
+// report find the memory they need.
+constexpr size_t MemoryReserveBytes = 256 * 1024;
+void ReleaseMemoryReserve();
 
 }  // namespace rt

@@ -9,6 +9,10 @@ uint16_t ErrorCode = 0;
 void* ErrorAddr = nullptr;
 
 void RunError(uint16_t number, void* address) {
+  // An error on the way to a report (the last frame ran out of memory)
+  // abandons that way for the safe one, and the first report goes on.
+  AbandonBeforeReport();
+  if (number == 203 || number == 1) ReleaseMemoryReserve();
   if (ErrorProc != nullptr) ErrorProc(number, address);
   ErrorCode = number;
   ErrorAddr = address;

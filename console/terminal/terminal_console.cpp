@@ -96,12 +96,14 @@ void TerminalConsole::ShowFrame(MemoryConsole& screen) {
   if (sink_.Gone()) EndAsHangUp();
 }
 
+// Once, even when the last frame fails (runs out of memory): the way out
+// then gives the terminal back without it, and never tries it again.
 void TerminalConsole::Finish() {
   if (finished_) return;
+  finished_ = true;
   Present();
   TerminalSignalsHeld held;
   // Nothing is drawn after this: a report may follow on the screen.
-  finished_ = true;
   StopPresenting();
   RestoreTerminal();
 }

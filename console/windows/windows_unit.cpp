@@ -11,10 +11,13 @@ namespace {
 
 WindowsConsole* console = nullptr;
 
+// Once, even when the last frame fails: it is never tried again.
 void PresentLastFrame() {
-  if (console == nullptr) return;
-  console->Present();
-  console->StopPresenting();
+  WindowsConsole* last = console;
+  console = nullptr;
+  if (last == nullptr) return;
+  last->Present();
+  last->StopPresenting();
 }
 
 void StartConsole() {

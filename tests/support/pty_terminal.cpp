@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -145,6 +146,10 @@ void PtyTerminal::Start(const std::string& program, const std::vector<std::strin
     std::vector<char*> argv;
     for (auto& word : words) argv.push_back(const_cast<char*>(word.c_str()));
     argv.push_back(nullptr);
+    if (address_space_ != 0) {
+      rlimit limit{address_space_, address_space_};
+      setrlimit(RLIMIT_AS, &limit);
+    }
     execvp(argv[0], argv.data());
     _exit(127);
   }

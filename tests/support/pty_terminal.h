@@ -41,6 +41,9 @@ class PtyTerminal {
   // theme); unless called, the query goes unanswered, as urxvt and many
   // others leave it.
   void AnswerBackground(std::string colour) { background_answer_ = std::move(colour); }
+  // The program is started with at most `bytes` of address space (0: no
+  // limit), so its memory runs out where a test wants it to.
+  void LimitAddressSpace(size_t bytes) { address_space_ = bytes; }
   // The program is started with the hangup signal ignored (nohup, a
   // session manager).
   void IgnoreHangUp() { ignore_hangup_ = true; }
@@ -117,5 +120,6 @@ class PtyTerminal {
   std::string background_answer_;
   bool holding_answers_ = false;
   bool ignore_hangup_ = false;
+  size_t address_space_ = 0;
   std::string held_answers_;
 };

@@ -14,6 +14,7 @@
 #include "tests/support/pictures.h"
 #include "tests/support/pty_terminal.h"
 #include "tests/support/temp_files.h"
+#include "tests/support/terminal_checks.h"
 
 namespace {
 
@@ -188,6 +189,54 @@ TEST(WayOut, ATerminalThatIsGoneEndsTheGame) {
   int died_of = 0;
   EXPECT_EQ(term.WaitForExit(1000, &died_of, PtyTerminal::Reading::No), -1) << "ended by a signal within 1 s";
   EXPECT_EQ(died_of, SIGHUP);
+}
+
+}  // namespace
+
+namespace {
+
+// Memory runs out as the game plays (an address space just above what it
+// needs): the report and 217, the terminal's modes back and the keyboard
+// protocol popped, whichever allocation fails, the last frame's included.
+// Where memory runs out during start-up, before the layer that reports
+// exceptions is up, the early error's number is the status (203), and the
+// terminal is back all the same.
+TEST(WayOut, RunningOutOfMemoryMidGame) {
+  if (GAME_UNDER_SANITIZERS) GTEST_SKIP() << "the sanitizers need an address space no limit allows";
+  TempFolder folder;
+  CopyPictures(Data, folder);
+  int reported = 0;
+  for (size_t kib = 1500; kib <= 2100; kib += 25) {
+    SCOPED_TRACE(std::to_string(kib) + " KiB of address space");
+    PtyTerminal term(80, 45);
+    termios before = term.Modes();
+    term.SpeakKeyboardProtocol();
+    term.LimitAddressSpace(kib * 1024);
+    term.Start(Game, {}, folder.Path());
+    bool drawn = term.WaitUntil([&] { return term.Row(0).substr(0, 3) == "10 "; }, 1500);
+    for (int i = 0; i < 6 && drawn; ++i) {
+      term.Type(i % 2 ? " " : "\x1b[C");
+      term.Drain(60);
+    }
+    term.Type("\x1b");
+    int status = term.WaitForExit(3000);
+    if (drawn) {
+      EXPECT_TRUE(status == 0 || status == 217) << "status " << status;
+    } else {
+      EXPECT_TRUE(status == 0 || status == 217 || status == 203) << "status " << status;
+    }
+    if (status == 217) {
+      EXPECT_NE(term.Screen().find("EOutOfMemory : Out of memory"), std::string::npos) << term.Screen();
+      reported += drawn ? 1 : 0;
+    }
+    ExpectModesRestored(before, term.Modes());
+    const std::string& sent = term.Received();
+    size_t pushed = sent.find("\x1b[>15u");
+    if (pushed != std::string::npos) {
+      EXPECT_NE(sent.find("\x1b[<u", pushed), std::string::npos) << "protocol popped";
+    }
+  }
+  EXPECT_GT(reported, 0) << "no limit ran out of memory in the middle of a game";
 }
 
 }  // namespace
