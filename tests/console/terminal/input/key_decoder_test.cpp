@@ -303,10 +303,10 @@ TEST(KeyDecoder, EscapeAmongTheReplies) {
   } cases[] = {
       {"Escape, then the replies at once", {{0, "\x1b\x1b[?2026;2$y\x1b[1;1R\x1b[?62;22c"}}, {escape}},
       {"Escape, then the replies 400 ms later", {{0, "\x1b"}, {400, "\x1b[?2026;2$y\x1b[?62;22c"}}, {escape}},
-      {"Escape, then the background's string", {{0, "\x1b"}, {100, "\x1b]11;rgb:0/0/0\x1b\\"}, {200, " "}},
+      {"Escape, then the background's string",
+       {{0, "\x1b"}, {100, "\x1b]11;rgb:0/0/0\x1b\\"}, {200, " "}},
        {escape, space}},
-      {"Escape between two replies", {{0, "\x1b[?2026;2$y"}, {50, "\x1b"}, {300, "\x1b[12;40R\x1b[?62;22c"}},
-       {escape}},
+      {"Escape between two replies", {{0, "\x1b[?2026;2$y"}, {50, "\x1b"}, {300, "\x1b[12;40R\x1b[?62;22c"}}, {escape}},
       {"no reply comes: Escape once a reply's pause is over", {{0, "\x1b"}, {999, ""}, {1000, ""}}, {escape}},
       {"garbage no reply looks like is not waited for", {{0, "\x1b[1;2;3"}, {60, ""}, {100, " "}}, {space}},
       {"nor a CSI with letters", {{0, "\x1b[=5"}, {60, ""}, {100, " "}}, {space}},
