@@ -7,6 +7,10 @@ namespace con {
 StartupAnswers AskTerminal(ByteSink& out, TerminalInput& in) {
   static constexpr char Queries[] = "\x1b[?2026$p\x1b[6n\x1b[?u\x1b]11;?\x1b\\\x1b[c";
   KeyDecoder& decoder = in.Decoder();
+  // What waits already was typed (an Escape before the game started): it
+  // is read as keys before the questions go out, and never held as the
+  // start of an answer.
+  in.ReadWaiting();
   int64_t now = MonotonicMs();
   decoder.ExpectReplies(now, ReplyWindowMs);
   AskedDeviceAttributes(now);

@@ -79,6 +79,7 @@ int64_t KeyDecoder::Deadline() const {
 
 void KeyDecoder::ExpectReplies(int64_t now_ms, int64_t window_ms) {
   replies_.DeviceAttributes = false;
+  replies_asked_at_ = now_ms;
   replies_due_until_ = now_ms + window_ms;
 }
 

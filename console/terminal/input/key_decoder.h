@@ -82,7 +82,10 @@ class KeyDecoder {
   void AddToString(uint8_t byte, std::vector<InputRecord>& keys);
   void EndString(std::vector<InputRecord>& keys);
   void EscapeBeforeNoKey(std::vector<InputRecord>& keys);
-  bool ExpectingAt(int64_t ms) const { return !replies_.DeviceAttributes && ms < replies_due_until_; }
+  // Bytes that came before the questions went out are no answers.
+  bool ExpectingAt(int64_t ms) const {
+    return !replies_.DeviceAttributes && ms >= replies_asked_at_ && ms < replies_due_until_;
+  }
   bool ContinuesIntoReply(std::string_view bytes) const;
   void AfterEscape(uint8_t byte, std::vector<InputRecord>& keys);
   void AddToSequence(uint8_t byte, std::vector<InputRecord>& keys);
@@ -113,6 +116,7 @@ class KeyDecoder {
   // the key, unless a reply follows.
   bool shadowed_ = false;
   KeyEventRecord shadowed_key_;
+  int64_t replies_asked_at_ = 0;
   int64_t replies_due_until_ = 0;
   TerminalReplies replies_;
 };

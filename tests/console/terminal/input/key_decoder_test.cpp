@@ -317,6 +317,12 @@ TEST(KeyDecoder, EscapeAmongTheReplies) {
     decoder.ExpectReplies(0, 3000);
     EXPECT_EQ(Play(decoder, c.steps), c.keys);
   }
+  // An Escape that came before the questions went out is no answer's start:
+  // Escape by 50 ms, as ever.
+  KeyDecoder decoder;
+  EXPECT_EQ(Play(decoder, {{0, "\x1b"}}), std::vector<Key>{});
+  decoder.ExpectReplies(10, 3000);
+  EXPECT_EQ(Play(decoder, {{50, ""}}), std::vector<Key>{escape});
 }
 
 // Terminals whose description names keys with a reply's first bytes (the
