@@ -72,14 +72,16 @@ int64_t KeyDecoder::Deadline() const {
   int64_t due = held_since_ + EscapeWaitMs;
   // A reply in pieces: each piece may come up to ReplyPauseMs after the
   // last, as long as what is held can still become one.
-  if (ExpectingAt(last_byte_) && (length_ <= 1 || CouldBecomeReply(Held())))
-    due = std::max(due, std::min(last_byte_ + ReplyPauseMs, replies_due_until_));
+  if (ExpectingAt(last_byte_) && !typed_before_questions_ && (length_ <= 1 || CouldBecomeReply(Held()))) {
+    int64_t pause = length_ == 1 ? LoneEscapeReplyPauseMs : ReplyPauseMs;
+    due = std::max(due, std::min(last_byte_ + pause, replies_due_until_));
+  }
   return due;
 }
 
 void KeyDecoder::ExpectReplies(int64_t now_ms, int64_t window_ms) {
   replies_.DeviceAttributes = false;
-  replies_asked_at_ = now_ms;
+  typed_before_questions_ = Pending();
   replies_due_until_ = now_ms + window_ms;
 }
 
@@ -93,6 +95,7 @@ void KeyDecoder::Add(uint8_t byte, int64_t now_ms, std::vector<InputRecord>& key
   // A pause ends an overlong sequence being dropped.
   if (discarding_ && now_ms - last_byte_ >= EscapeWaitMs) discarding_ = false;
   last_byte_ = now_ms;
+  typed_before_questions_ = false;
   if (length_ == 0) held_since_ = now_ms;
   AddHeld(byte, keys);
 }

@@ -45,6 +45,9 @@ class KeyDecoder {
   static constexpr int64_t EscapeWaitMs = 50;
   static constexpr int64_t StringPauseMs = 1000;
   static constexpr int64_t ReplyPauseMs = 1000;
+  // A lone ESC while replies are due may be an answer cut after its first
+  // byte, or the Escape key: it waits this long for the rest.
+  static constexpr int64_t LoneEscapeReplyPauseMs = 500;
 
   // The terminal's own key strings; null for none. Not owned.
   void UseTerminalKeys(const TerminalKeys* keys) { terminal_keys_ = keys; }
@@ -82,10 +85,7 @@ class KeyDecoder {
   void AddToString(uint8_t byte, std::vector<InputRecord>& keys);
   void EndString(std::vector<InputRecord>& keys);
   void EscapeBeforeNoKey(std::vector<InputRecord>& keys);
-  // Bytes that came before the questions went out are no answers.
-  bool ExpectingAt(int64_t ms) const {
-    return !replies_.DeviceAttributes && ms >= replies_asked_at_ && ms < replies_due_until_;
-  }
+  bool ExpectingAt(int64_t ms) const { return !replies_.DeviceAttributes && ms < replies_due_until_; }
   bool ContinuesIntoReply(std::string_view bytes) const;
   void AfterEscape(uint8_t byte, std::vector<InputRecord>& keys);
   void AddToSequence(uint8_t byte, std::vector<InputRecord>& keys);
@@ -116,8 +116,10 @@ class KeyDecoder {
   // the key, unless a reply follows.
   bool shadowed_ = false;
   KeyEventRecord shadowed_key_;
-  int64_t replies_asked_at_ = 0;
   int64_t replies_due_until_ = 0;
+  // What is held came before the questions went out, and nothing since:
+  // typed, not the start of an answer.
+  bool typed_before_questions_ = false;
   TerminalReplies replies_;
 };
 

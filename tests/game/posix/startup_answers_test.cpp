@@ -84,6 +84,7 @@ TEST(StartupAnswers, EscapeIsNeverLostAmongThem) {
       long long answered_at = Answer(term, answers, asked_at);
       EXPECT_EQ(term.WaitForExit(3000), 0) << "Escape ended the game";
       long long ended_at = NowMs();
+      if (GAME_UNDER_SANITIZERS) continue;  // the limits are for the game at its own speed
       if (answered_at >= 0) {
         EXPECT_LE(ended_at - std::max(escape_at, answered_at), 100) << "after the later of Escape and the answers";
       } else {

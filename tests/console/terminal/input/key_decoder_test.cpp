@@ -307,7 +307,7 @@ TEST(KeyDecoder, EscapeAmongTheReplies) {
        {{0, "\x1b"}, {100, "\x1b]11;rgb:0/0/0\x1b\\"}, {200, " "}},
        {escape, space}},
       {"Escape between two replies", {{0, "\x1b[?2026;2$y"}, {50, "\x1b"}, {300, "\x1b[12;40R\x1b[?62;22c"}}, {escape}},
-      {"no reply comes: Escape once a reply's pause is over", {{0, "\x1b"}, {999, ""}, {1000, ""}}, {escape}},
+      {"no reply comes: Escape once a lone Escape's pause is over", {{0, "\x1b"}, {499, ""}, {500, ""}}, {escape}},
       {"garbage no reply looks like is not waited for", {{0, "\x1b[1;2;3"}, {60, ""}, {100, " "}}, {space}},
       {"nor a CSI with letters", {{0, "\x1b[=5"}, {60, ""}, {100, " "}}, {space}},
   };
