@@ -219,6 +219,7 @@ void KeyDecoder::AddToString(uint8_t byte, std::vector<InputRecord>& keys) {
     if (byte == '\\') return EndString(keys);
     // ESC and anything else: the string ends unread, and a sequence begins.
     Reset();
+    EscapeBeforeNoKey(keys);
     AddHeld(ESC, keys);
     AddHeld(byte, keys);
     return;
@@ -229,6 +230,7 @@ void KeyDecoder::AddToString(uint8_t byte, std::vector<InputRecord>& keys) {
     EndString(keys);
   } else if (byte == CAN || byte == SUB) {
     Reset();  // abandoned
+    EscapeBeforeNoKey(keys);
   } else if (length_ < MaxSequence) {
     bytes_[length_++] = byte;
   } else {
