@@ -5,12 +5,13 @@ FUZZ_BUILD ?= build-fuzz
 VALGRIND_BUILD ?= build-valgrind
 FUZZ_SECONDS ?= 60
 WINDOWS_BUILD ?= build-win
+ARM64_BUILD ?= build-arm64
 CMAKE_FLAGS ?= -DWARNINGS_AS_ERRORS=ON
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
 
-.PHONY: play install uninstall package picture test test-asan test-valgrind fuzz bench build format-check windows test-windows play-windows clean
+.PHONY: play install uninstall package picture test test-asan test-valgrind fuzz bench build format-check windows test-windows play-windows arm64 test-arm64 clean
 
 # The game alone needs only CMake, make and g++; the tests and benchmarks
 # are configured too when their packages are there.
@@ -36,13 +37,17 @@ install: $(BUILD)/CMakeCache.txt
 uninstall:
 	cmake -DMANIFEST=$(BUILD)/installed_files.txt -DPREFIX=$(PREFIX) -P packaging/uninstall.cmake
 
-# The Debian package (build/starfall_<version>_amd64.deb) and the Windows
-# zip (build-win/starfall-<version>-windows.zip).
+# The Debian packages (build/starfall_<version>_amd64.deb,
+# build-arm64/starfall_<version>_arm64.deb) and the Windows zip
+# (build-win/starfall-<version>-windows.zip).
 package:
 	.ci/install-packages package
 	cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target game documentation
 	cd $(BUILD) && cpack -G DEB
+	cmake -S . -B $(ARM64_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake
+	cmake --build $(ARM64_BUILD) -j $(JOBS) --target game documentation
+	cd $(ARM64_BUILD) && cpack -G DEB
 	cmake -S . -B $(WINDOWS_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64.cmake
 	cmake --build $(WINDOWS_BUILD) -j $(JOBS) --target game
 	cd $(WINDOWS_BUILD) && cpack -G ZIP
@@ -115,5 +120,28 @@ test-windows:
 	$(WINDOWS_BUILD)/wine_run cmd /c exit
 	cd $(WINDOWS_BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# 64-bit ARM Linux: cross-built with Debian's g++-aarch64-linux-gnu, its
+# tests run under qemu-user, with the kernel told to start ARM programs
+# through it (so a test, or bash, that starts the game starts it as a
+# Raspberry Pi would). Left out of the emulated run, and run natively in
+# `make test`: the one that times Escape to the game's own 100 ms (the
+# emulator is several times slower), the two that limit the address space
+# (the limit falls on the emulator's own memory), and the one that sends
+# every real-time signal (qemu-user keeps the last ones for itself).
+ARM64_LEFT_OUT = StartupAnswers\.EscapeIsNeverLostAmongThem|FatalReport\.HeapExhaustionRaisesOutOfMemory|WayOut\.RunningOutOfMemoryMidGame|TerminalConsole\.EndingSignalsRestoreTheTerminal
+$(ARM64_BUILD)/CMakeCache.txt:
+	.ci/install-packages arm64
+	cmake -S . -B $(ARM64_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DBUILD_BENCHMARKS=OFF
+
+arm64: $(ARM64_BUILD)/CMakeCache.txt
+	cmake --build $(ARM64_BUILD) -j $(JOBS) --target game
+
+test-arm64:
+	.ci/install-packages arm64
+	tools/enable-arm64-emulation
+	cmake -S . -B $(ARM64_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DBUILD_TESTS=ON -DBUILD_BENCHMARKS=OFF
+	cmake --build $(ARM64_BUILD) -j $(JOBS)
+	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS) -E '$(ARM64_LEFT_OUT)'
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD)

@@ -1,6 +1,7 @@
 // Integers whose every store and every operation is guarded.
 //
-//   Int32  32-bit signed; +, -, * and negation fail with 215 on overflow.
+//   Int32  32-bit signed; +, -, * and negation fail with 215 on overflow,
+//          and / by zero with 200.
 //   Int16  16-bit signed storage; storing a value outside -32768..32767
 //          fails with 201. Reads widen to Int32, so sums of Int16 values
 //          never overflow: they are checked when stored back.
@@ -50,8 +51,10 @@ constexpr auto operator<=>(Int32 a, Int32 b) { return a.Value() <=> b.Value(); }
   return r;
 }
 [[gnu::always_inline]] inline Int32 operator-(Int32 a) { return Int32(0) - a; }
-// Truncating toward zero; -2147483648 / -1 overflows.
+// Truncating toward zero; -2147483648 / -1 overflows, and a division by
+// zero fails with 200 on every processor.
 [[gnu::always_inline]] inline Int32 operator/(Int32 a, Int32 b) {
+  if (__builtin_expect(b.Value() == 0, 0)) DivisionError();
   if (b.Value() == -1) return -a;
   return a.Value() / b.Value();
 }

@@ -14,6 +14,7 @@ uint16_t InOutRes = 0;
 void RangeError() { RunError(201, __builtin_return_address(0)); }
 void OverflowError() { RunError(215, __builtin_return_address(0)); }
 void HeapError() { RunError(203, __builtin_return_address(0)); }
+void DivisionError() { RunError(200, __builtin_return_address(0)); }
 
 void IOCheck() {
   if (__builtin_expect(InOutRes == 0, 1)) return;

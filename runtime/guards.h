@@ -19,6 +19,9 @@ namespace rt {
 
 // Run-time error 203: the heap could not satisfy a request.
 [[noreturn, gnu::cold, gnu::noinline]] void HeapError();
+// Run-time error 200: an integer divided by zero. Checked rather than left
+// to the processor, since not every processor faults (AArch64 gives 0).
+[[noreturn, gnu::cold, gnu::noinline]] void DivisionError();
 
 // The pending result of the last text-file operation or write statement.
 extern uint16_t InOutRes;

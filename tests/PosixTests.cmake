@@ -2,6 +2,10 @@
 # game and console in a pseudo-terminal read back through libvterm.
 target_sources(runtime_tests PRIVATE runtime/posix/fault_table_test.cpp runtime/posix/report_test.cpp
                runtime/posix/text_file_posix_test.cpp)
+if(TARGET_MACHINE STREQUAL "x86_64")
+  target_sources(runtime_tests PRIVATE runtime/posix/x86_64/machine_test.cpp)
+endif()
+target_include_directories(runtime_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/runtime/${TARGET_MACHINE})
 target_compile_definitions(runtime_tests PRIVATE FATAL_PROBE="$<TARGET_FILE:fatal_probe>"
                            FATAL_PROBE_SOURCE="${CMAKE_CURRENT_SOURCE_DIR}/runtime/fatal_probe.cpp")
 add_dependencies(runtime_tests fatal_probe)
@@ -59,6 +63,7 @@ endforeach()
 if(NOT SANITIZE)
   add_executable(package_tests packaging/package_test.cpp)
   target_compile_definitions(package_tests PRIVATE BUILD_DIR="${CMAKE_BINARY_DIR}" CMAKE_COMMAND="${CMAKE_COMMAND}"
+                             DEB_ARCHITECTURE="${DEB_ARCHITECTURE}"
                              CPACK_COMMAND="${CMAKE_CPACK_COMMAND}"
                              UNINSTALL_SCRIPT="${CMAKE_SOURCE_DIR}/packaging/uninstall.cmake")
   target_link_libraries(package_tests pty_terminal GTest::gtest_main)

@@ -15,8 +15,4 @@ enum class SegmentationKind {
 // The run-time error number of a fault.
 uint16_t RunErrorOfFault(int signal_number, int code, SegmentationKind kind = SegmentationKind::Access);
 
-// Whether the instruction at `code` needs a privilege user code lacks (the
-// kernel reports running one as a general-protection fault, SI_KERNEL).
-bool IsPrivilegedInstruction(const uint8_t* code);
-
 }  // namespace rt

@@ -1,6 +1,5 @@
 #include "runtime/faults.h"
 
-#include <ucontext.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -8,6 +7,7 @@
 
 #include "runtime/posix/fault_context.h"
 #include "runtime/posix/fault_table.h"
+#include "runtime/posix/machine.h"
 #include "runtime/posix/signals.h"
 #include "runtime/program.h"
 #include "runtime/run_error.h"
@@ -39,9 +39,9 @@ void OnFault(int signal_number, siginfo_t* info, void* context) {
     _exit(217);
   }
   InFaultHandler = 1;
-  auto* uc = static_cast<ucontext_t*>(context);
-  auto* address = reinterpret_cast<void*>(uc->uc_mcontext.gregs[REG_RIP]);
-  auto stack_pointer = static_cast<uintptr_t>(uc->uc_mcontext.gregs[REG_RSP]);
+  posix::FaultPlace place = posix::FaultPlaceOf(context);
+  auto* address = reinterpret_cast<void*>(place.Instruction);
+  uintptr_t stack_pointer = place.StackPointer;
   posix::FaultAddress = reinterpret_cast<uintptr_t>(address);
   posix::FaultStackPointer = stack_pointer;
   auto fault_address = reinterpret_cast<uintptr_t>(info->si_addr);
@@ -79,38 +79,6 @@ uint16_t RunErrorOfFault(int signal_number, int code, SegmentationKind kind) {
         default: return 255;
       }
     default: return 255;
-  }
-}
-
-bool IsPrivilegedInstruction(const uint8_t* code) {
-  int at = 0;
-  // Legacy prefixes, then a REX prefix.
-  while (at < 4 && (code[at] == 0x66 || code[at] == 0x67 || code[at] == 0xF2 || code[at] == 0xF3 || code[at] == 0x2E ||
-                    code[at] == 0x3E || code[at] == 0x26 || code[at] == 0x64 || code[at] == 0x65 || code[at] == 0x36))
-    ++at;
-  if ((code[at] & 0xF0) == 0x40) ++at;
-  uint8_t op = code[at];
-  if (op == 0xF4 || op == 0xFA || op == 0xFB) return true;  // hlt, cli, sti
-  if ((op >= 0xE4 && op <= 0xE7) || (op >= 0xEC && op <= 0xEF) || (op >= 0x6C && op <= 0x6F))
-    return true;  // in, out, ins, outs
-  if (op != 0x0F) return false;
-  uint8_t op2 = code[at + 1];
-  uint8_t reg = (code[at + 2] >> 3) & 7;
-  switch (op2) {
-    case 0x06:
-    case 0x07:
-    case 0x08:
-    case 0x09:
-    case 0x30:
-    case 0x32:
-    case 0x35: return true;  // clts, sysret, invd, wbinvd, wrmsr, rdmsr, sysexit
-    case 0x20:
-    case 0x21:
-    case 0x22:
-    case 0x23: return true;                  // moves to and from control and debug registers
-    case 0x00: return reg == 2 || reg == 3;  // lldt, ltr
-    case 0x01: return code[at + 2] == 0xF8 || (code[at + 2] < 0xC0 && (reg == 2 || reg == 3 || reg == 6 || reg == 7));
-    default: return false;  // lgdt, lidt, lmsw, invlpg above; swapgs 0F 01 F8
   }
 }
 

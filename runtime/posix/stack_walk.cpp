@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "runtime/posix/fault_context.h"
+#include "runtime/posix/machine.h"
 #include "runtime/stack_walk.h"
 
 namespace rt {
@@ -20,7 +21,6 @@ namespace {
 // Frames the walk may pass through to reach the routine that was named:
 // the run-time's own, the fault handler's and the signal frame.
 constexpr int MaxOwnFrames = 64;
-constexpr int FramePointerRegister = 6;  // rbp, in the unwind tables' numbering
 
 std::jmp_buf out_of_walk;
 volatile sig_atomic_t walking = 0;
@@ -45,9 +45,13 @@ _Unwind_Reason_Code Step(_Unwind_Context* context, void* data) {
     return ++walk.OwnFrames < MaxOwnFrames || walk.Found ? _URC_NO_REASON : _URC_END_OF_STACK;
   }
   // A caller: checked before it is listed and before the step beyond it.
+  // Each lies higher on the stack than the one before; the first may lie
+  // where the stack pointer was, when the named routine had no frame of
+  // its own (a library leaf routine on AArch64).
   uintptr_t cfa = _Unwind_GetCFA(context);
-  if (ip == 0 || cfa <= walk.Floor || cfa > walk.Ceiling) return _URC_END_OF_STACK;
-  bool startup_code = _Unwind_GetGR(context, FramePointerRegister) == reinterpret_cast<uintptr_t>(StartupFrame);
+  bool below_floor = walk.Count == 0 ? cfa < walk.Floor : cfa <= walk.Floor;
+  if (ip == 0 || below_floor || cfa > walk.Ceiling) return _URC_END_OF_STACK;
+  bool startup_code = _Unwind_GetGR(context, posix::FramePointerRegister) == reinterpret_cast<uintptr_t>(StartupFrame);
   if (startup_code && walk.End == WalkEnd::AtMainProgram) return _URC_END_OF_STACK;
   walk.Addresses[walk.Count++] = reinterpret_cast<void*>(ip);
   if (startup_code || walk.Count == walk.Max) return _URC_END_OF_STACK;
@@ -64,7 +68,7 @@ size_t WalkCallers(const void* address, void** addresses, size_t max, WalkEnd en
   // (the fault's, or this walk's own) and the start-up routine's frame.
   bool at_fault = walk.Address == posix::FaultAddress;
   walk.Floor = at_fault ? posix::FaultStackPointer : reinterpret_cast<uintptr_t>(__builtin_frame_address(0));
-  walk.Ceiling = reinterpret_cast<uintptr_t>(StartupFrame) + 2 * sizeof(void*);
+  walk.Ceiling = reinterpret_cast<uintptr_t>(StartupFrame) + posix::StartupFrameReach;
   if (setjmp(out_of_walk) == 0) {
     walking = 1;
     _Unwind_Backtrace(Step, &walk);

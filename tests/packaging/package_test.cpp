@@ -93,7 +93,7 @@ TEST(Package, TheDebianPackageHoldsTheInstallAndPlaysUnpacked) {
     if (entry.path().extension() == ".deb") deb = entry.path().string();
   ASSERT_FALSE(deb.empty()) << output;
   EXPECT_EQ(fs::path(deb).filename().string().rfind("starfall_", 0), 0u);
-  EXPECT_NE(deb.find("_amd64.deb"), std::string::npos);
+  EXPECT_NE(deb.find(std::string("_") + DEB_ARCHITECTURE + ".deb"), std::string::npos);
 
   // Its files, as dpkg-deb lists them: what an install under /usr puts there.
   std::vector<std::string> listed;

@@ -4,7 +4,10 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+
+#include "probe_machine.h"
 
 #include "runtime/checked_int.h"
 #include "runtime/dyn_array.h"
@@ -74,21 +77,18 @@ volatile size_t impossible_size = size_t{1} << 52;
 // at memory nobody mapped: the walk must not follow it.
 [[gnu::noinline]] void FaultWithBrokenFrame() {
   Settle();
-  asm volatile(
-      "lea -0x4000000(%%rsp), %%rbp\n\t"
-      "movl $1, (%0)" ::"r"(unmapped_address)
-      : "memory");
+  BreakFramePointerAndStore(unmapped_address);
 }
 
 // A breakpoint trap, and an instruction only the kernel may run.
 [[gnu::noinline]] void Trap() {
   Settle();
-  asm volatile("int3");
+  BreakpointTrap();
   Settle();
 }
 [[gnu::noinline]] void Privileged() {
   Settle();
-  asm volatile("hlt");
+  PrivilegedInstruction();
   Settle();
 }
 
@@ -123,16 +123,17 @@ volatile int32_t step = 40000;
   mover.Trail.SetLength(2);
   mover.Score = 2;
   switch (which) {
-    case 0: mover.X = mover.X + step; break;                 // guard 0
-    case 1: mover.Y = mover.Y + step; break;                 // guard 1
-    case 2: mover.X = mover.X - step; break;                 // guard 2
-    case 3: mover.Y = mover.Y - step; break;                 // guard 3
-    case 4: mover.Colour = mover.Colour + step; break;       // guard 4
-    case 5: mover.Colour = mover.Colour - step; break;       // guard 5
-    case 6: mover.Score = mover.Score * step * step; break;  // guard 6
-    case 7: mover.Trail[step] = 1; break;                    // guard 7
-    case 8: mover.Trail[mover.X + step] = 2; break;          // guard 8
-    case 9: mover.Trail.SetLength(-step); break;             // guard 9
+    case 0: mover.X = mover.X + step; break;                     // guard 0
+    case 1: mover.Y = mover.Y + step; break;                     // guard 1
+    case 2: mover.X = mover.X - step; break;                     // guard 2
+    case 3: mover.Y = mover.Y - step; break;                     // guard 3
+    case 4: mover.Colour = mover.Colour + step; break;           // guard 4
+    case 5: mover.Colour = mover.Colour - step; break;           // guard 5
+    case 6: mover.Score = mover.Score * step * step; break;      // guard 6
+    case 7: mover.Trail[step] = 1; break;                        // guard 7
+    case 8: mover.Trail[mover.X + step] = 2; break;              // guard 8
+    case 9: mover.Trail.SetLength(-step); break;                 // guard 9
+    case 10: mover.Score = mover.Score / Int32(divisor); break;  // guard 10
   }
 }
 
@@ -206,7 +207,7 @@ void MainProgram() {
   switch (EndingOf(mode)) {
     case Ending::None:
     case Ending::Ok: return;
-    case Ending::Guard: Guards(mode[5] - '0'); break;
+    case Ending::Guard: Guards(std::atoi(mode + 5)); break;
     case Ending::Halt: Halt(0);
     case Ending::Missing1: Load("no such picture.txt"); break;
     case Ending::Missing2: Loader("no such picture.txt"); break;

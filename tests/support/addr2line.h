@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+// The addr2line for the programs' processor (a cross build names its own).
+#ifndef ADDR2LINE
+#define ADDR2LINE "addr2line"
+#endif
+
 // What a shell command writes on its standard output.
 inline std::string CommandOutput(const std::string& command) {
   std::string output;
@@ -30,7 +35,7 @@ struct CodePlace {
 inline std::vector<CodePlace> ResolveAddress(const std::string& binary, uint64_t address) {
   char hex[32];
   std::snprintf(hex, sizeof hex, "%llx", static_cast<unsigned long long>(address));
-  std::istringstream lines(CommandOutput("addr2line -f -i -e '" + binary + "' " + hex));
+  std::istringstream lines(CommandOutput(std::string(ADDR2LINE) + " -f -i -e '" + binary + "' " + hex));
   std::vector<CodePlace> chain;
   std::string routine, place;
   while (std::getline(lines, routine) && std::getline(lines, place)) {

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "probe_machine.h"
 #include "tests/support/addr2line.h"
 #include "tests/support/report_pattern.h"
 #include "tests/support/temp_files.h"
@@ -94,11 +95,11 @@ TEST(FatalReport, ReportsAndExitStatuses) {
       {"error7", "Exception : Unknown Run-Time error : 007", 0},
       {"deep", "EInOutError : File not found", 16},
       {"fault", "EAccessViolation : Access violation", 1},
-      {"privileged", "EPrivilege : Privileged instruction", 1},
+      {"privileged", PrivilegedReport, 1},
       {"trap", "Exception : Unknown Run-Time error : 255", 1},
-      {"pending", "ERangeError : Range check error", 0},     // an unchecked failed open before it
-      {"nested", "EAccessViolation : Access violation", 1},  // a second fault before the report
-      {"broken", "EAccessViolation : Access violation", 0},  // its frame points off the stack
+      {"pending", "ERangeError : Range check error", 0},                      // an unchecked failed open before it
+      {"nested", "EAccessViolation : Access violation", 1},                   // a second fault before the report
+      {"broken", "EAccessViolation : Access violation", BrokenFrameCallers},  // its frame points off the stack
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.mode);
@@ -117,6 +118,8 @@ TEST(FatalReport, StackOverflowIsCaughtOnItsOwnStack) {
 
 TEST(FatalReport, DivisionByZeroIsAFault) {
   if (UnderAddressSanitizer()) GTEST_SKIP() << "UndefinedBehaviorSanitizer stops a division by zero first";
+  if (!DivisionByZeroFaults)
+    GTEST_SKIP() << "this processor divides by zero without a fault (the checked division reports it)";
   ProbeRun run = RunProbe("divide");
   EXPECT_EQ(run.Status, 217);
   EXPECT_TRUE(std::regex_match(run.Output, ReportOf("EDivByZero : Division by zero", 1))) << run.Output;
@@ -219,7 +222,7 @@ TEST(FatalReport, ALibraryCallNamesTheRoutineThatMadeIt) {
 }
 
 TEST(FatalReport, EveryGuardNamesItsOwnStatement) {
-  for (int guard = 0; guard <= 9; ++guard) {
+  for (int guard = 0; guard <= 10; ++guard) {
     SCOPED_TRACE(guard);
     ProbeRun run = RunProbe("guard" + std::to_string(guard));
     EXPECT_EQ(run.Status, 217);
@@ -227,6 +230,9 @@ TEST(FatalReport, EveryGuardNamesItsOwnStatement) {
     ASSERT_FALSE(addresses.empty()) << run.Output;
     std::string expected = "fatal_probe.cpp:" + std::to_string(LineOf("// guard " + std::to_string(guard)));
     EXPECT_EQ(Resolve(addresses[0]).Line, expected) << run.Output;
+    if (guard == 10) {
+      EXPECT_NE(run.Output.find("EDivByZero : Division by zero"), std::string::npos) << run.Output;
+    }
   }
 }
 
