@@ -21,10 +21,12 @@ $(BUILD)/CMakeCache.txt:
 build: $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-# The game reads its pictures from the current directory.
+# The game as a player starts it: installed in the build's own folder and
+# started by its launcher (which checks the terminal's size first).
 play: $(BUILD)/CMakeCache.txt
-	cmake --build $(BUILD) -j $(JOBS) --target game
-	cd data && ../$(BUILD)/game
+	cmake --build $(BUILD) -j $(JOBS) --target game documentation
+	cmake --install $(BUILD) --prefix $(abspath $(BUILD))/play >/dev/null
+	$(BUILD)/play/games/starfall
 
 # Installs the game under PREFIX (DESTDIR honoured): the launcher
 # PREFIX/games/starfall, the program, the pictures and the manual page.

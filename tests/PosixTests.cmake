@@ -69,6 +69,13 @@ if(NOT SANITIZE)
   target_link_libraries(package_tests pty_terminal GTest::gtest_main)
   add_dependencies(package_tests game documentation)
   gtest_discover_tests(package_tests PROPERTIES RESOURCE_LOCK install_manifest TIMEOUT 120)
+
+  add_executable(launcher_tests packaging/launcher_test.cpp)
+  target_compile_definitions(launcher_tests PRIVATE BUILD_DIR="${CMAKE_BINARY_DIR}" CMAKE_COMMAND="${CMAKE_COMMAND}"
+                             PROJECT_VERSION="${PROJECT_VERSION}")
+  target_link_libraries(launcher_tests pty_terminal GTest::gtest_main)
+  add_dependencies(launcher_tests game documentation)
+  gtest_discover_tests(launcher_tests PROPERTIES RESOURCE_LOCK install_manifest TIMEOUT 120)
 endif()
 
 # Terminal descriptions read and expanded, and the game's frames on thirty

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -178,6 +179,12 @@ bool PtyTerminal::Pump(int milliseconds) {
       std::string_view(bytes, static_cast<size_t>(n)).find("\x1b]11;?") != std::string_view::npos)
     Answer("\x1b]11;" + background_answer_ + "\x1b\\");
   screen_.Feed(std::string_view(bytes, static_cast<size_t>(n)));
+  int rows = 0, columns = 0;
+  std::string chunk(bytes, static_cast<size_t>(n));
+  size_t request = chunk.find("\x1b[8;");
+  if (grow_on_request_ && request != std::string::npos &&
+      std::sscanf(chunk.c_str() + request, "\x1b[8;%d;%dt", &rows, &columns) == 2 && rows > 0 && columns > 0)
+    Resize(columns, rows);
   return true;
 }
 

@@ -50,6 +50,9 @@ class PtyTerminal {
   // The terminal goes away (its window closed, the link dropped): the
   // master side is closed; nothing more is read or typed.
   void Close();
+  // The terminal grows its window when the program asks it to ("CSI 8 ;
+  // rows ; columns t"), as xterm does; unless called, it keeps its size.
+  void GrowOnRequest() { grow_on_request_ = true; }
   // The terminal's answers to the program's questions are held back, as a
   // slow link or a busy terminal holds them, until SendHeldAnswers; never
   // sent if it is not called.
@@ -120,6 +123,7 @@ class PtyTerminal {
   std::string background_answer_;
   bool holding_answers_ = false;
   bool ignore_hangup_ = false;
+  bool grow_on_request_ = false;
   size_t address_space_ = 0;
   std::string held_answers_;
 };
