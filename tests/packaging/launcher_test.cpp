@@ -28,7 +28,11 @@ class Installed {
 
 bool ShowsTheGame(PtyTerminal& term) { return term.Row(0).substr(0, 3) == "10 "; }
 bool ShowsTheMessage(PtyTerminal& term) {
-  return term.Screen().find("starfall needs 80 columns by 45 rows, this terminal has 80 by 24") != std::string::npos;
+  // In one line of the terminal.
+  for (int row = 0; row < 24; ++row)
+    if (term.Row(row).find("starfall needs 80x45, this terminal is 80x24: resize it, Enter plays, q leaves") == 0)
+      return true;
+  return false;
 }
 
 TEST(Launcher, ATerminalSmallerThanTheField) {
