@@ -85,7 +85,11 @@ TerminfoEntry TerminfoEntry::Parse(std::string_view data) {
   if (names_start > ext.size()) return entry;
   std::string_view ext_names = ext.substr(names_start);
   for (int i = 0; i < ext_strings; ++i) {
-    std::string_view value = CString(ext, Short(data, value_offsets + static_cast<size_t>(i) * 2));
+    // An offset below 0 is a string the entry does not have (-1) or
+    // cancels (-2, "name@"): absent, not empty.
+    int offset = Short(data, value_offsets + static_cast<size_t>(i) * 2);
+    if (offset < 0) continue;
+    std::string_view value = CString(ext, offset);
     int name_index = ext_booleans + ext_numbers + i;
     std::string_view name = CString(ext_names, Short(data, name_offsets + static_cast<size_t>(name_index) * 2));
     entry.extended_.push_back(Extended{std::string(name), std::string(value)});

@@ -81,10 +81,15 @@ class Machine {
         return;
       }
       case 'l': Pop(), Push(0); return;  // no string parameters here
-      case 'i': ++parameters_[0], ++parameters_[1]; return;
+      case 'i':                          // once, however often the string says it
+        if (!incremented_) ++parameters_[0], ++parameters_[1];
+        incremented_ = true;
+        return;
       case 'c': {
+        // A 0 goes out as 0200: a NUL would be taken for padding and lost
+        // on the line, and the byte after it read as the coordinate.
         char byte = static_cast<char>(Pop());
-        out_ += byte;
+        out_ += byte == 0 ? '\200' : byte;
         return;
       }
       case '?':
@@ -216,6 +221,7 @@ class Machine {
   std::string& out_;
   size_t at_ = 0;
   int parameters_[9] = {};
+  bool incremented_ = false;
   int stack_[StackSize] = {};
   int depth_ = 0;
   int variables_[52] = {};

@@ -100,6 +100,22 @@ TEST(TerminfoEntry, ReadsAndExpandsWhatNcursesDoes) {
   }
 }
 
+// A string the entry cancels ("Cr@" in ms-terminal) is absent, as ncurses
+// has it, not present and empty; the strings it keeps are there.
+TEST(TerminfoEntry, ACancelledExtendedStringIsAbsent) {
+  TerminfoEntry entry = TerminfoEntry::Load("ms-terminal");
+  ASSERT_TRUE(entry.Valid());
+  ASSERT_EQ(setupterm("ms-terminal", 1, nullptr), 0);
+  bool kept = false;
+  for (const TerminfoEntry::Extended& extended : entry.ExtendedStrings()) {
+    EXPECT_NE(extended.Name, "Cr");
+    const char* theirs = tigetstr(extended.Name.c_str());
+    EXPECT_TRUE(theirs != nullptr && theirs != reinterpret_cast<char*>(-1)) << extended.Name << " is not in ncurses";
+    kept = kept || extended.Name == "Ss";
+  }
+  EXPECT_TRUE(kept) << "the strings it keeps are read";
+}
+
 TEST(TerminfoEntry, BytesThatAreNoEntryAreNone) {
   EXPECT_FALSE(TerminfoEntry::Parse("").Valid());
   EXPECT_FALSE(TerminfoEntry::Parse("not a compiled entry").Valid());

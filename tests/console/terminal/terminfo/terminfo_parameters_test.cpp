@@ -23,6 +23,10 @@ TEST(TerminfoParameters, ExpandsAsTerminfoDefines) {
       {"setaf 256", xterm_setaf, {100}, "\x1b[38;5;100m"},
       {"linux setab", "\x1b[4%p1%dm", {6}, "\x1b[46m"},
       {"characters with offsets", "\x1b=%p1%' '%+%c%p2%' '%+%c", {2, 3}, "\x1b=\"#"},
+      // A coordinate 0 as a character goes out as 0200, never a NUL (addrinfo's cup).
+      {"a character 0", "\x1f%p1%c%p2%c", {0, 0}, "\x1f\x80\x80"},
+      // %i once, however often it is said (vt100-s's csr).
+      {"%i said twice", "\x1b[%i%i%p1%d;%p2%dr", {0, 0}, "\x1b[1;1r"},
       {"constants and arithmetic", "%{7}%{3}%-%d,%{7}%{3}%*%d,%{7}%{3}%/%d,%{7}%{3}%m%d", {}, "4,21,2,1"},
       {"bits and logic", "%{6}%{3}%&%d%{6}%{3}%|%d%{6}%{3}%^%d%{1}%{0}%A%d%{1}%{0}%O%d%{0}%!%d", {}, "275011"},
       {"comparisons", "%p1%{5}%>%d%p1%{5}%<%d%p1%{5}%=%d", {5}, "001"},
