@@ -65,9 +65,13 @@ void TerminalPen::Set(uint16_t attribute, std::string& out) {
   now_ = wanted;
 }
 
+// Never a pen the next move would reset (bold, where the cursor may not
+// move with it on): the erase or scroll after that move would fill with
+// the terminal's default colours.
 bool TerminalPen::SetForErase(std::string& out) {
   if (!ErasesMakeOwnBlanks()) return false;
-  if (known_ && now_.Background == Wanted(own_attribute_).Background) return true;
+  bool a_move_resets_it = now_.Bold && !capabilities_.MoveInColour;
+  if (known_ && !a_move_resets_it && now_.Background == Wanted(own_attribute_).Background) return true;
   Set(own_attribute_, out);
   return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/crt.h"
+#include "console/terminal/terminfo/terminfo_entry.h"
 #include "tests/support/virtual_screen.h"
 
 namespace con {
@@ -222,6 +223,66 @@ TEST(PresenterCornerTest, ACellScrolledOntoAWrittenCornerBlanksIt) {
   console.Scroll(SmallRect{0, 0, 19, 4}, all, Coord{0, 1}, CharInfo{' ', 0x07});
   presenter.Present(console, sink);
   EXPECT_EQ(terminal.Row(5), std::string(20, ' '));
+}
+
+}  // namespace
+}  // namespace con
+
+namespace con {
+namespace {
+
+// Terminals whose descriptions say what the presenter must mind, each on
+// its real entry, read back through the emulator.
+struct OnEntry {
+  explicit OnEntry(const char* name)
+      : presenter(20, 6, 0x07, OutputCapabilities::FromEntry(TerminfoEntry::Load(name))) {
+    sink.SetObserver([](void* self, std::string_view bytes) { static_cast<OnEntry*>(self)->Feed(bytes); }, this);
+    presenter.SetDarkBackground(false);
+    CrtStartUp(console);
+  }
+  void Feed(std::string_view bytes) {
+    terminal.Feed(bytes);
+    sent += bytes;
+  }
+  void Present() {
+    sent.clear();
+    presenter.Present(console, sink);
+  }
+
+  MemoryConsole console{20, 6, 0x07};
+  Presenter presenter;
+  ByteSink sink;
+  VirtualScreen terminal{20, 6};
+  std::string sent;
+};
+
+// scoansi (8 colours, erases in the background colour, no moving in bold):
+// the rows a scroll uncovers keep the painted black though the last cell
+// drawn was bright (bold), which a move must end first.
+TEST(PresenterOnEntries, AScrollUncoversRowsInThePaintedBackground) {
+  OnEntry scoansi("scoansi");
+  ClrScr();
+  for (uint8_t y = 1; y <= 5; ++y) {
+    GotoXY(1, y);
+    Write("row ", static_cast<int>(y), " of the field");
+  }
+  TextColor(15);
+  GotoXY(18, 6);
+  Write("!");
+  scoansi.Present();
+  // The field moves down a row, as falling sprites do; the bright cell is
+  // drawn last again.
+  scoansi.console.Scroll(SmallRect{0, 0, 19, 4}, SmallRect{0, 0, 19, 5}, Coord{0, 1}, CharInfo{' ', 0x07});
+  TextColor(7);
+  GotoXY(1, 1);
+  Write("new");
+  scoansi.Present();
+  ASSERT_LT(scoansi.sent.size(), 40u) << "the terminal scrolled the rows: " << ::testing::PrintToString(scoansi.sent);
+  EXPECT_EQ(scoansi.terminal.Row(1).substr(0, 15), "row 1 of the fi");
+  for (int x : {0, 5, 10, 19}) {
+    SCOPED_TRACE(x);
+    EXPECT_EQ(scoansi.terminal.Background(x, 0), 0) << "painted black, not the terminal's default";
+  }
 }
 
 }  // namespace
