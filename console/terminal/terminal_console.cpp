@@ -11,6 +11,7 @@
 #include "console/terminal/startup_queries.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_signals.h"
+#include "console/terminal/terminfo/terminfo_parameters.h"
 
 namespace con {
 
@@ -44,7 +45,13 @@ void TerminalConsole::Start() {
   const char* name = std::getenv("TERM");
   TerminfoEntry description = TerminfoEntry::Load(name != nullptr ? name : "");
   OutputCapabilities output = OutputCapabilities::FromEntry(description);
-  if (output.CursorAddress.empty()) output = OutputCapabilities::XtermClass();
+  bool described = !output.CursorAddress.empty();
+  if (!described) output = OutputCapabilities::XtermClass();
+  // The keypad as the description's key strings expect it: its own
+  // keypad-transmit mode, or none where it names none; without one, the
+  // application keypad every modern terminal has.
+  std::string keypad_on = described ? Expanded(description.String(Capability::KeypadXmit)) : "\x1b=";
+  std::string keypad_off = described ? Expanded(description.String(Capability::KeypadLocal)) : "\x1b>";
   if (output_is_terminal) {
     UseCodeset(LocaleCodeset());
     TerminalSize(output_fd_, columns, rows);
@@ -70,7 +77,7 @@ void TerminalConsole::Start() {
     // The keypad's keys as keypad keys; with the kitty keyboard protocol,
     // every key as an event: presses, repeats, releases, modifiers alone
     // (flags: disambiguate 1, event types 2, alternate keys 4, all keys 8).
-    SwitchOn("\x1b=", "\x1b>");
+    if (!keypad_on.empty() && !keypad_off.empty()) SwitchOn(keypad_on.c_str(), keypad_off.c_str());
     if (replies.KeyboardProtocol) SwitchOn("\x1b[>15u", "\x1b[<u");
   }
   if (replies.CursorKnown && replies.CursorRow >= 1 && replies.CursorColumn >= 1 && replies.CursorRow <= rows &&

@@ -1,5 +1,7 @@
 #include "console/terminal/output/output_capabilities.h"
 
+#include <algorithm>
+
 #include "console/terminal/terminfo/terminfo_parameters.h"
 
 namespace con {
@@ -67,6 +69,7 @@ OutputCapabilities OutputCapabilities::FromEntry(const TerminfoEntry& entry) {
   bool colour_ok =
       !out.Foreground.empty() && !out.Background.empty() && (!out.DefaultColours.empty() || !out.Plain.empty());
   out.Colours = colour_ok && colours >= 8 ? colours : 0;
+  out.NoColourVideo = std::max(entry.Get(Number::NoColorVideo), 0);
   out.EraseInBackground = entry.Has(Flag::BackColorErase);
   out.AutoWrap = entry.Has(Flag::AutoRightMargin);
   out.WrapLate = entry.Has(Flag::EatNewlineGlitch);

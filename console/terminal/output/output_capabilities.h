@@ -30,6 +30,9 @@ struct OutputCapabilities {
   // Colours: palette indices (ANSI order), the default pair, plain, bold.
   std::string Foreground, Background, DefaultColours, Plain, Bold;
   int Colours = 0;
+  // Attributes that must not go with colour (`ncv`): bit 32 forbids bold,
+  // so a bright foreground is not shown as bold there.
+  int NoColourVideo = 0;
   bool EraseInBackground = false;  // erases and scrolls fill with the current background
   bool AutoWrap = false;           // writing the last column wraps...
   bool WrapLate = false;           // ...only when the next character comes

@@ -29,7 +29,7 @@ TerminalPen::Colours TerminalPen::Wanted(uint16_t attribute) const {
   int fg = Foreground(attribute), bg = Background(attribute);
   if (paint_own_ || fg != Foreground(own_attribute_)) {
     wanted.Foreground = PaletteBase(fg) + (colours >= 16 ? (fg & 8) : 0);
-    wanted.Bold = colours < 16 && (fg & 8) != 0 && !capabilities_.Bold.empty();
+    wanted.Bold = colours < 16 && (fg & 8) != 0 && !capabilities_.Bold.empty() && !(capabilities_.NoColourVideo & 32);
   }
   if (paint_own_ || bg != Background(own_attribute_))
     wanted.Background = PaletteBase(bg) + (colours >= 16 ? (bg & 8) : 0);

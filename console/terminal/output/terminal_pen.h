@@ -3,8 +3,9 @@
 //
 // Colours go out as the description allows: palette indices 0-15 where it
 // has 16 or more; with 8, a bright foreground is the base colour in bold
-// (as 8-colour consoles show bright text) and a bright background its base
-// colour; with none, nothing at all. The console's own colours go out as
+// (as 8-colour consoles show bright text; only the base colour where the
+// description forbids bold with colour, `ncv`) and a bright background its
+// base colour; with none, nothing at all. The console's own colours go out as
 // the terminal's defaults only where the terminal's default colours are
 // the console's (a dark background); elsewhere they are painted.
 #pragma once

@@ -12,7 +12,7 @@ namespace con {
 
 // The standard numbers (term.h's order) of the capabilities this layer uses.
 enum class Flag { AutoRightMargin = 1, EatNewlineGlitch = 4, MoveStandoutMode = 14, BackColorErase = 28 };
-enum class Number { MaxColors = 13 };
+enum class Number { MaxColors = 13, NoColorVideo = 15 };
 enum class Capability {
   CarriageReturn = 2,
   ChangeScrollRegion = 3,
@@ -32,6 +32,8 @@ enum class Capability {
   ExitAttributeMode = 39,
   InsertCharacter = 52,
   InsertLine = 53,
+  KeypadLocal = 88,
+  KeypadXmit = 89,
   ParmDeleteLine = 106,
   ParmDownCursor = 107,
   ParmInsertCharacter = 108,

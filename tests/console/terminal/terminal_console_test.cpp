@@ -74,6 +74,39 @@ TEST(TerminalConsole, KeysAreReadByTheTerminalsDescription) {
   }
 }
 
+// The keypad mode goes out as the description says (its keypad-transmit
+// and keypad-local strings), and not at all where it names none; a name
+// with no description gets the application keypad.
+TEST(TerminalConsole, TheKeypadModeIsTheDescriptions) {
+  struct Case {
+    const char* terminal;
+    const char* on;
+    const char* off;  // both empty: none sent
+  } cases[] = {
+      {"xterm-256color", "\x1b[?1h\x1b=", "\x1b[?1l\x1b>"},
+      {"linux", "", ""},
+      {"no-such-terminal", "\x1b=", "\x1b>"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.terminal);
+    PtyTerminal term(40, 12);
+    term.NameTerminal(c.terminal);
+    term.Start(Probe, {"frame"}, ".");
+    ASSERT_TRUE(term.WaitForText("white"));
+    term.Type("q");
+    EXPECT_EQ(term.WaitForExit(), 0);
+    const std::string& sent = term.Received();
+    if (*c.on == '\0') {
+      EXPECT_EQ(sent.find("\x1b="), std::string::npos);
+      EXPECT_EQ(sent.find("\x1b>"), std::string::npos);
+      continue;
+    }
+    size_t on = sent.find(c.on);
+    ASSERT_NE(on, std::string::npos);
+    EXPECT_GT(sent.rfind(c.off), on);
+  }
+}
+
 // Only a terminal that says its background is dark shows the console's own
 // colours as its defaults. On a light one, or one that does not answer
 // (urxvt, tmux in a light xterm), every cell the console drew is painted

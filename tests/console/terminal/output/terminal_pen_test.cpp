@@ -62,6 +62,20 @@ TEST(TerminalPen, EightColoursBrightAsBold) {
         });
 }
 
+// iris-color forbids bold with colour (ncv 33): a bright foreground is its
+// base colour, never bold.
+TEST(TerminalPen, EightColoursWhereBoldMayNotGoWithColour) {
+  TerminfoEntry iris = TerminfoEntry::Load("iris-color");
+  ASSERT_TRUE(iris.Valid());
+  Check(OutputCapabilities::FromEntry(iris), false,
+        {
+            {0x07, "\x1b[m"},
+            {0x0F, "\x1b[37m"},
+            {0x0C, "\x1b[31m"},
+            {0x04, ""},  // dark red looks the same: nothing to change
+        });
+}
+
 // vt100: no colours, nothing but the first plain.
 TEST(TerminalPen, NoColoursSendNothing) {
   TerminfoEntry vt100 = TerminfoEntry::Load("vt100");
