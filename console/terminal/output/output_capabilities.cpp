@@ -74,6 +74,7 @@ OutputCapabilities OutputCapabilities::FromEntry(const TerminfoEntry& entry) {
   out.AutoWrap = entry.Has(Flag::AutoRightMargin);
   out.WrapLate = entry.Has(Flag::EatNewlineGlitch);
   out.MoveInColour = entry.Has(Flag::MoveStandoutMode);
+  out.Overstrike = entry.Has(Flag::OverStrike);
   return out;
 }
 

@@ -37,6 +37,7 @@ struct OutputCapabilities {
   bool AutoWrap = false;           // writing the last column wraps...
   bool WrapLate = false;           // ...only when the next character comes
   bool MoveInColour = false;       // the cursor may move with bold on
+  bool Overstrike = false;         // a character written over another adds to it: a blank erases nothing
 
   // From the terminal's description.
   static OutputCapabilities FromEntry(const TerminfoEntry& entry);

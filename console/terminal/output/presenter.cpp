@@ -121,7 +121,9 @@ int Presenter::EraseRun(const MemoryConsole& screen, int x, int y, int columns, 
   unsigned span = static_cast<unsigned>(last_changed - x + 1);
   enum class Way { Write, Below, LineEnd, LineStart, Characters } way = Way::Write;
   // The corner cannot be written where that would scroll: it must be erased.
-  unsigned cost = UnsafeCorner(columns - 1, y) && to_row_end ? CursorPlanner::NoWay : span;
+  // Nor can they be written where writing a blank erases nothing (overstrike).
+  unsigned cost =
+      (UnsafeCorner(columns - 1, y) && to_row_end) || capabilities_.Overstrike ? CursorPlanner::NoWay : span;
   auto option = [&](bool possible, unsigned option_cost, Way w) {
     if (possible && option_cost < cost) cost = option_cost, way = w;
   };
@@ -253,7 +255,11 @@ void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
   // Rows to draw: those that differ, and all of them after a clear or in
   // a scrolled band.
   int dirty_top = rows, dirty_bottom = -1;
-  if (clear_first_ || (CoversTerminal() && measure_.BlanksToDraw > static_cast<unsigned>(columns * rows / 3))) {
+  // Where a blank written over a glyph does not erase it (overstrike) and
+  // no erase can, a glyph goes only with a cleared screen.
+  bool blanks_need_a_clear = capabilities_.Overstrike && measure_.BlanksToDraw > 0 && !CanEraseCells();
+  if (clear_first_ || blanks_need_a_clear ||
+      (CoversTerminal() && measure_.BlanksToDraw > static_cast<unsigned>(columns * rows / 3))) {
     ClearScreen();
     dirty_top = 0, dirty_bottom = rows - 1;
   } else if (width_ >= visible_width_ && measure_.TotalCost > ScrollWorthCost && erases_ok) {

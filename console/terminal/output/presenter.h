@@ -94,6 +94,11 @@ class Presenter {
   // Whether the console covers the whole terminal (no cell of it is left
   // outside the console's rows and columns).
   bool CoversTerminal() const { return width_ >= visible_width_ && height_ >= visible_height_; }
+  // Whether the terminal can erase cells short of clearing the screen.
+  bool CanEraseCells() const {
+    return !capabilities_.EraseCharacters.empty() || !capabilities_.EraseToLineEnd.empty() ||
+           !capabilities_.EraseToLineStart.empty() || !capabilities_.EraseBelow.empty();
+  }
   // Whether writing the terminal's bottom-right cell would scroll it.
   bool UnsafeCorner(int x, int y) const {
     return x == visible_width_ - 1 && y == visible_height_ - 1 && capabilities_.AutoWrap && !capabilities_.WrapLate;

@@ -11,7 +11,13 @@
 namespace con {
 
 // The standard numbers (term.h's order) of the capabilities this layer uses.
-enum class Flag { AutoRightMargin = 1, EatNewlineGlitch = 4, MoveStandoutMode = 14, BackColorErase = 28 };
+enum class Flag {
+  AutoRightMargin = 1,
+  EatNewlineGlitch = 4,
+  MoveStandoutMode = 14,
+  OverStrike = 15,
+  BackColorErase = 28
+};
 enum class Number { MaxColors = 13, NoColorVideo = 15 };
 enum class Capability {
   CarriageReturn = 2,

@@ -285,5 +285,24 @@ TEST(PresenterOnEntries, AScrollUncoversRowsInThePaintedBackground) {
   }
 }
 
+// wy160-tek overstrikes (a blank written over a glyph adds to it) and has
+// no erase but clearing the screen: a glyph that goes clears the screen,
+// and what stays is drawn again.
+TEST(PresenterOnEntries, OnAnOverstrikingTerminalAGlyphGoesWithAClear) {
+  OnEntry tek("wy160-tek");
+  ClrScr();
+  GotoXY(1, 1);
+  Write("abc");
+  GotoXY(1, 3);
+  Write("stays");
+  tek.Present();
+  GotoXY(1, 1);
+  Write("   ");
+  tek.Present();
+  EXPECT_NE(tek.sent.find("\x1b\x0c"), std::string::npos) << "cleared: " << ::testing::PrintToString(tek.sent);
+  EXPECT_NE(tek.sent.find("stays"), std::string::npos) << "drawn again";
+  EXPECT_EQ(tek.sent.find("   "), std::string::npos) << "no blank written over a glyph";
+}
+
 }  // namespace
 }  // namespace con
