@@ -27,6 +27,17 @@ bool TerminalSize(int fd, int& columns, int& rows) {
   return true;
 }
 
+// The keypad as the description's key strings expect it: its own
+// keypad-transmit mode, or none where it names none; without a
+// description, the application keypad every modern terminal has.
+struct KeypadMode {
+  std::string On, Off;
+};
+KeypadMode KeypadModeOf(const TerminfoEntry& description, bool described) {
+  if (!described) return {"\x1b=", "\x1b>"};
+  return {Expanded(description.String(Capability::KeypadXmit)), Expanded(description.String(Capability::KeypadLocal))};
+}
+
 }  // namespace
 
 TerminalConsole::TerminalConsole(int input_fd, int output_fd)
@@ -47,11 +58,7 @@ void TerminalConsole::Start() {
   OutputCapabilities output = OutputCapabilities::FromEntry(description);
   bool described = !output.CursorAddress.empty();
   if (!described) output = OutputCapabilities::XtermClass();
-  // The keypad as the description's key strings expect it: its own
-  // keypad-transmit mode, or none where it names none; without one, the
-  // application keypad every modern terminal has.
-  std::string keypad_on = described ? Expanded(description.String(Capability::KeypadXmit)) : "\x1b=";
-  std::string keypad_off = described ? Expanded(description.String(Capability::KeypadLocal)) : "\x1b>";
+  KeypadMode keypad = KeypadModeOf(description, described);
   if (output_is_terminal) {
     UseCodeset(LocaleCodeset());
     TerminalSize(output_fd_, columns, rows);
@@ -77,7 +84,7 @@ void TerminalConsole::Start() {
     // The keypad's keys as keypad keys; with the kitty keyboard protocol,
     // every key as an event: presses, repeats, releases, modifiers alone
     // (flags: disambiguate 1, event types 2, alternate keys 4, all keys 8).
-    if (!keypad_on.empty() && !keypad_off.empty()) SwitchOn(keypad_on.c_str(), keypad_off.c_str());
+    if (!keypad.On.empty() && !keypad.Off.empty()) SwitchOn(keypad.On.c_str(), keypad.Off.c_str());
     if (replies.KeyboardProtocol) SwitchOn("\x1b[>15u", "\x1b[<u");
   }
   if (replies.CursorKnown && replies.CursorRow >= 1 && replies.CursorColumn >= 1 && replies.CursorRow <= rows &&
