@@ -35,15 +35,16 @@ pid_t StartGame(const std::string& folder, const std::string& output) {
 }
 
 // Starts `games` games `at_once` at a time; how many were refused their
-// pictures (ended with 217 within the moment a start takes).
-int Refused(const std::string& folder, int games, int at_once) {
+// pictures (ended with 217 within `settle_ms`, time enough to start and
+// read them).
+int Refused(const std::string& folder, int games, int at_once, int settle_ms) {
   TempFolder outputs;
   int refused = 0;
   for (int started = 0; started < games; started += at_once) {
     std::vector<pid_t> round;
     for (int i = 0; i < at_once; ++i)
       round.push_back(StartGame(folder, outputs.Path() + "/" + std::to_string(started + i)));
-    usleep(500 * 1000);
+    usleep(static_cast<useconds_t>(settle_ms) * 1000);
     for (pid_t pid : round) {
       int status = 0;
       if (waitpid(pid, &status, WNOHANG) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 217) ++refused;
@@ -57,7 +58,7 @@ int Refused(const std::string& folder, int games, int at_once) {
 TEST(ManyPlayers, TwoHundredGamesFortyAtATimeAllPlay) {
   TempFolder folder;
   CopyPictures(Data, folder);
-  EXPECT_EQ(Refused(folder.Path(), 200, 40), 0);
+  EXPECT_EQ(Refused(folder.Path(), 200, 40, 500), 0);
 }
 
 // A writer holding the picture exclusively still keeps a game out.
@@ -66,7 +67,7 @@ TEST(ManyPlayers, APictureAWriterHoldsIsRefused) {
   CopyPictures(Data, folder);
   int writer = open((folder.Path() + "/enemy.txt").c_str(), O_RDWR);
   ASSERT_EQ(flock(writer, LOCK_EX), 0);
-  EXPECT_EQ(Refused(folder.Path(), 1, 1), 1);
+  EXPECT_EQ(Refused(folder.Path(), 1, 1, 3000), 1) << "within 3 s, time enough under an emulator too";
   close(writer);
 }
 
