@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "console/console_device.h"
+#include "console/windows/console_input.h"
 
 class CellConsole : public con::ConsoleDevice {
  public:
@@ -101,30 +102,11 @@ inline void CellConsole::Scroll(con::SmallRect source, con::SmallRect clip, con:
 }
 
 inline uint32_t CellConsole::GetNumberOfInputEvents() {
-  INPUT_RECORD first;
-  DWORD peeked = 0;
   calls_ += 2;
-  PeekConsoleInputA(input_, &first, 1, &peeked);
-  DWORD count = 0;
-  if (!GetNumberOfConsoleInputEvents(input_, &count)) return 0;
-  return count;
+  return con::QueuedInputRecords(input_);
 }
 
 inline bool CellConsole::ReadInput(con::InputRecord& record) {
-  INPUT_RECORD native{};
-  DWORD read = 0;
   ++calls_;
-  if (!ReadConsoleInputA(input_, &native, 1, &read) || read == 0) return false;
-  record = con::InputRecord{};
-  record.EventType = native.EventType;
-  if (native.EventType != KEY_EVENT) return true;
-  const KEY_EVENT_RECORD& key = native.Event.KeyEvent;
-  record.KeyEvent.bKeyDown = key.bKeyDown != FALSE;
-  record.KeyEvent.wRepeatCount = key.wRepeatCount;
-  record.KeyEvent.wVirtualKeyCode = key.wVirtualKeyCode;
-  record.KeyEvent.wVirtualScanCode = key.wVirtualScanCode;
-  record.KeyEvent.uChar = static_cast<uint8_t>(key.uChar.AsciiChar);
-  record.KeyEvent.dwControlKeyState = key.dwControlKeyState;
-  if (key.wVirtualKeyCode == VK_ESCAPE && record.KeyEvent.uChar == 0) record.KeyEvent.uChar = 27;
-  return true;
+  return con::ReadInputRecord(input_, record);
 }

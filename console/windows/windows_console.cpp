@@ -1,5 +1,7 @@
 #include "console/windows/windows_console.h"
 
+#include "console/windows/console_input.h"
+
 #include <windows.h>
 
 #include <memory>
@@ -24,32 +26,13 @@ void WindowsConsole::Start() {
 }
 
 uint32_t WindowsConsole::PollInput() {
-  INPUT_RECORD first;
-  DWORD peeked = 0;
   calls_ += 2;
-  PeekConsoleInputA(input_, &first, 1, &peeked);
-  DWORD count = 0;
-  if (!GetNumberOfConsoleInputEvents(input_, &count)) return 0;
-  return count;
+  return QueuedInputRecords(input_);
 }
 
 bool WindowsConsole::TakeInput(InputRecord& record) {
-  INPUT_RECORD native{};
-  DWORD read = 0;
   ++calls_;
-  if (!ReadConsoleInputA(input_, &native, 1, &read) || read == 0) return false;
-  record = InputRecord{};
-  record.EventType = native.EventType;
-  if (native.EventType != KEY_EVENT) return true;
-  const KEY_EVENT_RECORD& key = native.Event.KeyEvent;
-  record.KeyEvent.bKeyDown = key.bKeyDown != FALSE;
-  record.KeyEvent.wRepeatCount = key.wRepeatCount;
-  record.KeyEvent.wVirtualKeyCode = key.wVirtualKeyCode;
-  record.KeyEvent.wVirtualScanCode = key.wVirtualScanCode;
-  record.KeyEvent.uChar = static_cast<uint8_t>(key.uChar.AsciiChar);
-  record.KeyEvent.dwControlKeyState = key.dwControlKeyState;
-  if (key.wVirtualKeyCode == VK_ESCAPE && record.KeyEvent.uChar == 0) record.KeyEvent.uChar = 27;
-  return true;
+  return ReadInputRecord(input_, record);
 }
 
 void WindowsConsole::WaitFor(uint32_t milliseconds) { ::Sleep(milliseconds); }

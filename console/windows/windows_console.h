@@ -7,14 +7,9 @@
 // Each console call is a round trip to the console's host, so that is what
 // a drawing costs; the count of calls made is kept.
 //
-// Two things Wine's console (an independent implementation of this API)
-// does differently, and what is done about them, both harmless on Windows:
-// it reads the terminal only when the program looks into the input queue,
-// so Start looks once, before anything is drawn, and counting the queued
-// events first peeks at it (a zero wait on the handle is not enough for
-// Wine 8.0); and it gives a typed Escape the character 0, which the layer
-// would take for a special key, so an Escape key record without a
-// character gets 27.
+// The input queue is read through console_input.h, which says what Wine's
+// console does differently there; Start looks into the queue once, before
+// anything is drawn, so Wine reads the terminal from the start.
 #pragma once
 
 #include <cstdint>

@@ -164,23 +164,34 @@ bool ScrollSearch::ScrollByLines(const ScrollBand& band, Sending& sending) {
   return true;
 }
 
-unsigned ScrollSearch::Cost(const ScrollBand& band, TerminalCursor cursor) {
+ScrollSearch::Way ScrollSearch::CheaperWay(const ScrollBand& band, TerminalCursor cursor, unsigned& cost) {
   Sending in_region{nullptr, cursor, 0}, by_lines{nullptr, cursor, 0};
   bool region = ScrollInRegion(band, in_region);
   bool lines = ScrollByLines(band, by_lines);
-  if (!region && !lines) return CapabilityCosts::None;
-  return region && (!lines || in_region.Cost <= by_lines.Cost) ? in_region.Cost : by_lines.Cost;
+  cost = CapabilityCosts::None;
+  if (!region && !lines) return Way::None;
+  if (region && (!lines || in_region.Cost <= by_lines.Cost)) {
+    cost = in_region.Cost;
+    return Way::InRegion;
+  }
+  cost = by_lines.Cost;
+  return Way::ByLines;
+}
+
+unsigned ScrollSearch::Cost(const ScrollBand& band, TerminalCursor cursor) {
+  unsigned cost;
+  CheaperWay(band, cursor, cost);
+  return cost;
 }
 
 void ScrollSearch::Send(const ScrollBand& band, std::string& bytes, TerminalCursor& cursor) {
-  Sending in_region{nullptr, cursor, 0}, by_lines{nullptr, cursor, 0};
-  bool region = ScrollInRegion(band, in_region);
-  bool lines = ScrollByLines(band, by_lines);
+  unsigned cost;
   Sending sending{&bytes, cursor, 0};
-  if (region && (!lines || in_region.Cost <= by_lines.Cost))
-    ScrollInRegion(band, sending);
-  else if (lines)
-    ScrollByLines(band, sending);
+  switch (CheaperWay(band, cursor, cost)) {
+    case Way::InRegion: ScrollInRegion(band, sending); break;
+    case Way::ByLines: ScrollByLines(band, sending); break;
+    case Way::None: break;
+  }
   cursor = sending.Where;
 }
 

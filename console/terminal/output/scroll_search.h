@@ -73,6 +73,10 @@ class ScrollSearch {
   uint64_t WantedHash(int y);
   // What drawing wanted row `y` on a blank row costs, about.
   long BlankRowCost(int y);
+  // The cheaper way the terminal has to scroll `band`, and its cost
+  // (CapabilityCosts::None with Way::None).
+  enum class Way { None, InRegion, ByLines };
+  Way CheaperWay(const ScrollBand& band, TerminalCursor cursor, unsigned& cost);
   // The two ways; false when the terminal has not got that one.
   bool ScrollInRegion(const ScrollBand& band, Sending& sending);
   bool ScrollByLines(const ScrollBand& band, Sending& sending);
