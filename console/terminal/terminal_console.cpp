@@ -35,7 +35,7 @@ struct KeypadMode {
 };
 KeypadMode KeypadModeOf(const TerminfoEntry& description, bool described) {
   if (!described) return {"\x1b=", "\x1b>"};
-  return {Expanded(description.String(Capability::KeypadXmit)), Expanded(description.String(Capability::KeypadLocal))};
+  return {Unpadded(description.String(Capability::KeypadXmit)), Unpadded(description.String(Capability::KeypadLocal))};
 }
 
 }  // namespace

@@ -9,8 +9,8 @@ namespace con {
 namespace {
 
 // Where each string of the description goes. A string without parameters
-// is sent as it is, less its padding; one with parameters is expanded when
-// it is sent.
+// is sent as it is written, less its padding (a `%` in it is sent too); one
+// with parameters is expanded when it is sent.
 enum class Kind { Plain, Parameterized };
 struct StringFrom {
   Capability From;
@@ -61,7 +61,7 @@ OutputCapabilities OutputCapabilities::FromEntry(const TerminfoEntry& entry) {
   OutputCapabilities out;
   for (const StringFrom& string : Strings) {
     std::string_view value = entry.String(string.From);
-    out.*string.To = string.Is == Kind::Plain ? Expanded(value) : std::string(value);
+    out.*string.To = string.Is == Kind::Plain ? Unpadded(value) : std::string(value);
   }
   if (out.Clear.empty() && !out.Home.empty() && !out.EraseBelow.empty()) out.Clear = out.Home + out.EraseBelow;
   // Colours need a way to set both and to return to the defaults.
@@ -75,6 +75,8 @@ OutputCapabilities OutputCapabilities::FromEntry(const TerminfoEntry& entry) {
   out.WrapLate = entry.Has(Flag::EatNewlineGlitch);
   out.MoveInColour = entry.Has(Flag::MoveStandoutMode);
   out.Overstrike = entry.Has(Flag::OverStrike);
+  out.RetainsAbove = entry.Has(Flag::MemoryAbove);
+  out.RetainsBelow = entry.Has(Flag::MemoryBelow);
   return out;
 }
 

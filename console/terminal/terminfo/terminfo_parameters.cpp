@@ -16,11 +16,12 @@ class Machine {
       if (i < 9) parameters_[i++] = value;
   }
 
-  void Run() {
+  // `expand` false: only the padding is dropped.
+  void Run(bool expand = true) {
     while (at_ < program_.size()) {
       char c = program_[at_++];
       if (c == '$' && Padding()) continue;
-      if (c != '%') {
+      if (c != '%' || !expand) {
         out_ += c;
         continue;
       }
@@ -231,6 +232,12 @@ class Machine {
 
 void ExpandParameters(std::string_view program, std::initializer_list<int> parameters, std::string& out) {
   Machine(program, parameters, out).Run();
+}
+
+std::string Unpadded(std::string_view string) {
+  std::string out;
+  Machine(string, {}, out).Run(false);
+  return out;
 }
 
 }  // namespace con

@@ -27,4 +27,9 @@ inline std::string Expanded(std::string_view program, std::initializer_list<int>
   return out;
 }
 
+// A string that takes no parameters, as it goes out: its padding dropped,
+// and nothing else changed (a `%` in it is a character, as terminals such
+// as the Tektronix 4109, "\E%!1", use it).
+std::string Unpadded(std::string_view string);
+
 }  // namespace con

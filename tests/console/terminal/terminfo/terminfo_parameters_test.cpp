@@ -66,5 +66,21 @@ TEST(TerminfoParameters, ABoundlessProgramStaysBounded) {
   EXPECT_EQ(Expanded("%{2147483647}%{1}%+%{-1}%/%d,%{7}%{-1}%m%d"), "-2147483648,0");
 }
 
+// A string that takes no parameters goes out as written, as ncurses sends
+// it: only its padding dropped, a `%` in it a character.
+TEST(TerminfoParameters, AStringWithoutParametersKeepsItsPercentSigns) {
+  const struct {
+    const char* written;
+    const char* sent;
+  } cases[] = {
+      {"\x1bG0\x1b%%\x1b(", "\x1bG0\x1b%%\x1b("},            // ndr9500's sgr0
+      {"\x1b%!1\x1b[m$<2>\x1b%!0", "\x1b%!1\x1b[m\x1b%!0"},  // tek4109's sgr0
+      {"\x1b[m\x0f$<2>", "\x1b[m\x0f"},
+      {"$<5*/>\x1b[H$", "\x1b[H$"},
+      {"%{0}%PA", "%{0}%PA"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(Unpadded(c.written), c.sent) << c.written;
+}
+
 }  // namespace
 }  // namespace con
