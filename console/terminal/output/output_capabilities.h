@@ -38,6 +38,9 @@ struct OutputCapabilities {
   bool WrapLate = false;           // ...only when the next character comes
   bool MoveInColour = false;       // the cursor may move with bold on
   bool Overstrike = false;         // a character written over another adds to it: a blank erases nothing
+  // Rows scrolled off are kept above (`da`) or below (`db`) the screen, and
+  // a scroll the other way may bring them back instead of blank rows.
+  bool RetainsAbove = false, RetainsBelow = false;
 
   // From the terminal's description.
   static OutputCapabilities FromEntry(const TerminfoEntry& entry);

@@ -86,15 +86,19 @@ void Presenter::Scroll(const ScrollBand& band) {
   pen_.SetForErase(frame_);  // the rows a scroll uncovers take the current background
   scroll_search_.Send(band, frame_, cursor_);
   auto row = [this](int y) { return front_.begin() + static_cast<ptrdiff_t>(y) * width_; };
-  const Cell blank{' ', true, own_attribute_};
+  // The uncovered rows are blank, unless the terminal may bring back rows
+  // it kept beyond that edge of the screen: then they are not known.
+  const Cell blank{' ', true, own_attribute_}, unknown{0, false, 0};
   if (band.Shift > 0) {
     for (int y = band.Bottom; y >= band.Top + band.Shift; --y)
       std::copy(row(y - band.Shift), row(y - band.Shift + 1), row(y));
-    std::fill(row(band.Top), row(band.Top + band.Shift), blank);
+    bool retained = capabilities_.RetainsAbove && band.Top == 0;
+    std::fill(row(band.Top), row(band.Top + band.Shift), retained ? unknown : blank);
   } else {
     for (int y = band.Top; y <= band.Bottom + band.Shift; ++y)
       std::copy(row(y - band.Shift), row(y - band.Shift + 1), row(y));
-    std::fill(row(band.Bottom + band.Shift + 1), row(band.Bottom + 1), blank);
+    bool retained = capabilities_.RetainsBelow && band.Bottom == visible_height_ - 1;
+    std::fill(row(band.Bottom + band.Shift + 1), row(band.Bottom + 1), retained ? unknown : blank);
   }
   scroll_search_.ShownRowsScrolled(band);
 }

@@ -83,8 +83,10 @@ bool TerminalPen::Shows(uint16_t attribute, bool blank) const {
          (blank || (wanted.Foreground == now_.Foreground && wanted.Bold == now_.Bold));
 }
 
+// A pen not known (at start) may be bold as far as the terminal is
+// concerned: it is reset first.
 void TerminalPen::BeforeMove(std::string& out) {
-  if (known_ && now_.Bold && !capabilities_.MoveInColour) Reset(out);
+  if ((!known_ || now_.Bold) && !capabilities_.MoveInColour) Reset(out);
 }
 
 }  // namespace con

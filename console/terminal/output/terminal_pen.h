@@ -36,7 +36,8 @@ class TerminalPen {
   // Whether a cell in `attribute`, written now, shows its colours; only its
   // background when `blank`.
   bool Shows(uint16_t attribute, bool blank) const;
-  // Bold off where the cursor may not move with it on.
+  // Bold off where the cursor may not move with it on (or may be on: a pen
+  // not known is reset).
   void BeforeMove(std::string& out);
 
  private:

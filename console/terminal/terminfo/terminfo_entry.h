@@ -14,6 +14,8 @@ namespace con {
 enum class Flag {
   AutoRightMargin = 1,
   EatNewlineGlitch = 4,
+  MemoryAbove = 11,
+  MemoryBelow = 12,
   MoveStandoutMode = 14,
   OverStrike = 15,
   BackColorErase = 28
