@@ -87,3 +87,13 @@ target_compile_definitions(terminfo_tests PRIVATE DATA_DIR="${CMAKE_SOURCE_DIR}/
 target_include_directories(terminfo_tests PRIVATE ${CURSES_INCLUDE_DIRS})
 target_link_libraries(terminfo_tests game_rules virtual_screen ${CURSES_LIBRARIES} GTest::gtest_main)
 gtest_discover_tests(terminfo_tests PROPERTIES TIMEOUT 120)
+
+# The game's frames on every terminal description installed, and the
+# presenter on a few chosen ones, replayed through a terminal that is
+# exactly its description.
+add_executable(every_terminal_tests console/terminal/output/every_terminal_test.cpp
+               console/terminal/output/presenter_on_descriptions_test.cpp console/terminal/output/terminfo_screen.cpp console/terminal/terminfo/declared_sequences.cpp)
+target_compile_definitions(every_terminal_tests PRIVATE DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+target_include_directories(every_terminal_tests PRIVATE ${CURSES_INCLUDE_DIRS})
+target_link_libraries(every_terminal_tests game_rules test_support ${CURSES_LIBRARIES} GTest::gtest_main)
+gtest_discover_tests(every_terminal_tests PROPERTIES TIMEOUT 600)

@@ -23,6 +23,9 @@ struct Showing {
   int Colours = 16;
   // A cell whose colours the terminal cannot be given (its glyph still counts).
   int UncolouredX = -1, UncolouredY = -1;
+  // With 8 colours, a bright foreground in bold; not where the terminal
+  // forbids bold with colour.
+  bool BrightAsBold = true;
 };
 
 // The palette index a terminal shows for a console colour; -1 for its own.
@@ -32,9 +35,11 @@ inline int Palette(int colour, int own, const Showing& showing = {}) {
   return ansi + (showing.Colours >= 16 ? (colour & 8) : 0);
 }
 
-// Empty when they agree, else what differs first.
-inline std::string Difference(const con::MemoryConsole& console, const VirtualScreen& terminal, uint16_t own,
-                              const Showing& showing = {}) {
+// Empty when they agree, else what differs first. `Screen` is the in-memory
+// emulator or any screen that reads back the same way.
+template <typename Screen = VirtualScreen>
+std::string Difference(const con::MemoryConsole& console, const Screen& terminal, uint16_t own,
+                       const Showing& showing = {}) {
   for (int y = 0; y < console.Height(); ++y) {
     std::string row = terminal.Row(y), expected;
     for (int x = 0; x < console.Width(); ++x) {
@@ -50,7 +55,7 @@ inline std::string Difference(const con::MemoryConsole& console, const VirtualSc
       int background = Palette(bg, (own >> 4) & 15, showing);
       bool blank = con::GlyphOf(cell.Char).View() == " ";
       int foreground = Palette(fg, own & 15, showing);
-      bool bold = showing.Colours < 16 && foreground >= 0 && (fg & 8) != 0;
+      bool bold = showing.Colours < 16 && showing.BrightAsBold && foreground >= 0 && (fg & 8) != 0;
       if (terminal.Background(x, y) != background ||
           (!blank &&
            (terminal.Foreground(x, y) != foreground || (showing.Colours < 16 && terminal.Bold(x, y) != bold)))) {
