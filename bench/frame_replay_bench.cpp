@@ -1,33 +1,47 @@
 // The game's own frames replayed side by side through the presenter and
-// through ncurses, the library a user would pick instead: 2,000 ticks of
-// play (a fixed seed, the ship moving and firing), recorded at every delay
-// as the game shows them, at 80x45 and 200x60. Each frame goes through both
-// and each result is checked through a terminal emulator (libvterm) for the
-// same screen; then bytes per frame (mean, p99, first) and CPU per frame.
-// Per terminal: both are given the same description (TERM), and the
-// presenter sends only what it declares. On xterm-256color also a terminal
-// that does not tell its background: the console's own colours painted.
+// through the libraries a user would pick instead: ncurses, termbox and
+// S-Lang's screen manager. 2,000 ticks of play (a fixed seed, the ship
+// moving and firing), recorded at every delay as the game shows them, at
+// 80x45 and 200x60. Each frame goes through each library onto a
+// pseudo-terminal with the same TERM, what it sent is read from the other
+// end and fed to a terminal emulator (libvterm), and every frame of every
+// library is checked for the same screen. Then, per library, bytes per
+// frame (mean, p99, first) and CPU per frame (drawing plus the write, the
+// thread's time with the kernel's part), and the frames on which any
+// library sent fewer bytes than the presenter (`frames_beaten`; the first
+// few in the label).
 //
-// ncurses runs as a user would run it: newterm on a pseudo-terminal with
-// that TERM, and every frame erase, one mvaddch per cell in its colours
-// (bright as bold where the terminal has 8 colours), refresh.
+// On xterm-256color also a terminal that does not tell its background: the
+// console's own colours painted by every library.
+//
+// Each library runs as a user would run it: every frame erased, every cell
+// that is not a default blank put in its colours (bright as bold where the
+// library or terminal has 8 colours), the cursor placed, one refresh.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <condition_variable>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "console/crt.h"
 #include "console/memory_console.h"
 #include "console/terminal/output/byte_sink.h"
+#include "console/terminal/output/glyphs.h"
 #include "console/terminal/output/output_capabilities.h"
 #include "console/terminal/output/presenter.h"
 #include "tests/support/game_frames.h"
@@ -36,45 +50,14 @@
 
 #define NCURSES_NOMACROS
 #include <curses.h>
+#define ENABLE_SLFUTURE_CONST 1  // its string parameters as const
+#include <slang.h>
+#include <termbox.h>
 
 namespace {
 
 using game_frames::Own;
 constexpr int Ticks = 2000;
-
-struct Replay {
-  std::vector<uint64_t> Bytes;  // per frame
-  double CpuSeconds = 0;
-  std::string Mismatch;  // the first frame a terminal showed wrongly
-
-  void Check(const con::MemoryConsole& frame, const VirtualScreen& terminal, size_t index,
-             const screen_check::Showing& showing) {
-    if (!Mismatch.empty()) return;
-    std::string difference = screen_check::Difference(frame, terminal, Own, showing);
-    if (!difference.empty()) Mismatch = "frame " + std::to_string(index) + ": " + difference;
-  }
-
-  double Mean() const {
-    double sum = 0;
-    for (uint64_t b : Bytes) sum += static_cast<double>(b);
-    return sum / static_cast<double>(Bytes.size());
-  }
-  double P99() const {
-    std::vector<uint64_t> sorted = Bytes;
-    std::sort(sorted.begin(), sorted.end());
-    return static_cast<double>(sorted[sorted.size() * 99 / 100]);
-  }
-};
-
-// The CPU time this thread has used, the kernel's part (ncurses's writes)
-// included.
-double CpuNow() {
-  timespec now;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
-const char* const Terminals[] = {"xterm-256color", "linux", "vt220", "screen", "tmux-256color", "ansi"};
 
 struct Setting {
   const char* Terminal;
@@ -82,37 +65,113 @@ struct Setting {
   screen_check::Showing Showing;
 };
 
-Replay ThroughPresenter(const std::vector<con::MemoryConsole>& frames, const Setting& setting) {
-  int width = frames[0].Width(), height = frames[0].Height();
-  con::Presenter presenter(width, height, Own,
-                           con::OutputCapabilities::FromEntry(con::TerminfoEntry::Load(setting.Terminal)));
-  presenter.SetDarkBackground(setting.Dark);
-  VirtualScreen terminal(width, height);
-  con::ByteSink sink;
-  std::string sent;
-  sink.SetObserver([](void* into, std::string_view bytes) { static_cast<std::string*>(into)->append(bytes); }, &sent);
-  Replay replay;
-  for (size_t i = 0; i < frames.size(); ++i) {
-    sent.clear();
-    double start = CpuNow();
-    presenter.Present(frames[i], sink);
-    replay.CpuSeconds += CpuNow() - start;
-    replay.Bytes.push_back(sent.size());
-    terminal.Feed(sent);
-    replay.Check(frames[i], terminal, i, setting.Showing);
+// A pseudo-terminal of the frames' size: a library writes the slave end; a
+// thread of its own reads the master as a terminal would, so no write ever
+// waits for room. Take marks the end of what was written and hands over
+// everything up to the mark: a pseudo-terminal passes bytes on a moment
+// later, so reading only what is there at once would lose the last ones to
+// the next frame.
+class Pty {
+ public:
+  Pty(int width, int height) {
+    winsize size{static_cast<unsigned short>(height), static_cast<unsigned short>(width), 0, 0};
+    // Raw, as a full-screen program sets it: bytes go out as written.
+    termios raw;
+    cfmakeraw(&raw);
+    openpty(&master_, &slave_, nullptr, &raw, &size);
+    reader_ = std::thread([this] { Read(); });
   }
-  return replay;
+  ~Pty() {
+    Take();
+    std::unique_lock<std::mutex> lock(mutex_);
+    stopping_ = true;
+    lock.unlock();
+    if (write(slave_, Mark, sizeof Mark - 1) < 0) std::abort();
+    reader_.join();
+    close(slave_);
+    close(master_);
+  }
+  int Slave() const { return slave_; }
+
+  std::string Take() {
+    if (write(slave_, Mark, sizeof Mark - 1) < 0) std::abort();
+    std::unique_lock<std::mutex> lock(mutex_);
+    size_t at;
+    arrived_.wait(lock, [&] { return (at = read_.find(Mark)) != std::string::npos; });
+    std::string taken = read_.substr(0, at);
+    read_.erase(0, at + sizeof Mark - 1);
+    return taken;
+  }
+
+ private:
+  static constexpr char Mark[] = "\x1b_taken\x1b\\";
+
+  void Read() {
+    char buffer[65536];
+    for (;;) {
+      ssize_t n = read(master_, buffer, sizeof buffer);
+      if (n <= 0) break;
+      std::lock_guard<std::mutex> lock(mutex_);
+      read_.append(buffer, static_cast<size_t>(n));
+      arrived_.notify_all();
+      if (stopping_ && read_.find(Mark) != std::string::npos) break;
+    }
+  }
+
+  int master_ = -1, slave_ = -1;
+  std::thread reader_;
+  std::mutex mutex_;
+  std::condition_variable arrived_;
+  std::string read_;
+  bool stopping_ = false;
+};
+
+// The character a cell shows, as a code point.
+uint32_t CodePoint(const con::Cell& cell) {
+  std::string_view utf8 = con::GlyphOf(cell.Char).View();
+  auto byte = [&](size_t i) { return static_cast<uint32_t>(static_cast<unsigned char>(utf8[i])); };
+  if (utf8.size() == 1) return byte(0);
+  if (utf8.size() == 2) return ((byte(0) & 0x1F) << 6) | (byte(1) & 0x3F);
+  return ((byte(0) & 0x0F) << 12) | ((byte(1) & 0x3F) << 6) | (byte(2) & 0x3F);
 }
 
-// ncurses on a pseudo-terminal; what it sends is read from the other end.
+// Whether a library leaves the cell to its erase: a blank in the own
+// background.
+bool LeftToErase(const con::Cell& cell) {
+  return !cell.Written || (cell.Char == ' ' && ((cell.Attributes >> 4) & 15) == ((Own >> 4) & 15));
+}
+
+// ---------------------------------------------------------------- presenter
+
+class Ours {
+ public:
+  Ours(int width, int height, const Setting& setting)
+      : pty_(width, height),
+        sink_(pty_.Slave()),
+        presenter_(width, height, Own,
+                   con::OutputCapabilities::FromEntry(con::TerminfoEntry::Load(setting.Terminal))) {
+    presenter_.SetDarkBackground(setting.Dark);
+  }
+  bool Started() const { return true; }
+  void Draw(const con::MemoryConsole& frame) { presenter_.Present(frame, sink_); }
+  std::string Take() { return pty_.Take(); }
+  const std::string& Start() const { return start_; }
+  screen_check::Showing Showing(const Setting& setting) const { return setting.Showing; }
+
+ private:
+  Pty pty_;
+  std::string start_;  // nothing: its first frame draws everything
+  con::ByteSink sink_;
+  con::Presenter presenter_;
+};
+
+// ---------------------------------------------------------------- ncurses
+
 class Curses {
  public:
-  Curses(int width, int height, const Setting& setting) : showing_(setting.Showing) {
-    winsize size{static_cast<unsigned short>(height), static_cast<unsigned short>(width), 0, 0};
-    openpty(&master_, &slave_, nullptr, nullptr, &size);
-    fcntl(master_, F_SETFL, O_NONBLOCK);
-    out_ = fdopen(slave_, "w");
-    in_ = fdopen(dup(slave_), "r");
+  Curses(int width, int height, const Setting& setting) : pty_(width, height), showing_(setting.Showing) {
+    out_ = fdopen(dup(pty_.Slave()), "w");
+    in_ = fdopen(dup(pty_.Slave()), "r");
     screen_ = newterm(setting.Terminal, out_, in_);
     set_term(screen_);
     start_color();
@@ -120,23 +179,24 @@ class Curses {
       use_default_colors();
     else  // the own colours painted: erased cells in them too
       wbkgdset(stdscr, static_cast<chtype>(COLOR_PAIR(Pair(Own & 15, Own >> 4))) | ' ');
+    wrefresh(stdscr);
+    start_ = pty_.Take();
   }
   ~Curses() {
     endwin();
     delscreen(screen_);
     std::fclose(out_);
     std::fclose(in_);
-    close(master_);
   }
+  bool Started() const { return screen_ != nullptr; }
 
-  // Erase, every cell that is not a default blank, the cursor, refresh.
   void Draw(const con::MemoryConsole& frame) {
     werase(stdscr);
     for (int y = 0; y < frame.Height(); ++y)
       for (int x = 0; x < frame.Width(); ++x) {
         const con::Cell& cell = frame.At(x, y);
+        if (LeftToErase(cell)) continue;
         int fg = cell.Attributes & 15, bg = (cell.Attributes >> 4) & 15;
-        if (!cell.Written || (cell.Char == ' ' && bg == ((Own >> 4) & 15))) continue;
         bool bold = showing_.Colours < 16 && (fg & 8) != 0;
         wattrset(stdscr, static_cast<int>(COLOR_PAIR(Pair(fg, bg)) | (bold ? A_BOLD : 0)));
         mvwaddch(stdscr, y, x, cell.Char);
@@ -144,19 +204,9 @@ class Curses {
     wmove(stdscr, frame.Cursor().Y, frame.Cursor().X);
     wrefresh(stdscr);
   }
-
-  std::string Take() {
-    std::string bytes;
-    char buffer[65536];
-    for (;;) {
-      pollfd ready{master_, POLLIN, 0};
-      if (poll(&ready, 1, 0) <= 0) break;
-      ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n <= 0) break;
-      bytes.append(buffer, static_cast<size_t>(n));
-    }
-    return bytes;
-  }
+  std::string Take() { return pty_.Take(); }
+  const std::string& Start() const { return start_; }
+  screen_check::Showing Showing(const Setting& setting) const { return setting.Showing; }
 
  private:
   short Pair(int fg, int bg) {
@@ -170,30 +220,215 @@ class Curses {
     return pair;
   }
 
-  int master_ = -1, slave_ = -1;
+  Pty pty_;
   FILE* out_ = nullptr;
   FILE* in_ = nullptr;
   SCREEN* screen_ = nullptr;
   std::map<std::pair<int, int>, short> pairs_;
   screen_check::Showing showing_;
+  std::string start_;  // what it sent when it started
 };
 
-Replay ThroughCurses(const std::vector<con::MemoryConsole>& frames, const Setting& setting) {
+// ---------------------------------------------------------------- termbox
+
+// termbox has 8 colours and bold (its normal output mode); it picks its
+// sequences by TERM, from a few it knows and the descriptions it can read.
+class Termbox {
+ public:
+  Termbox(int width, int height, const Setting& setting) : pty_(width, height), showing_(Showing(setting)) {
+    setenv("TERM", setting.Terminal, 1);
+    // A descriptor of its own: it closes the one it is given.
+    started_ = CanDrive(width, height) && tb_init_fd(dup(pty_.Slave())) == 0;
+    if (!started_) return;
+    tb_select_output_mode(TB_OUTPUT_NORMAL);
+    tb_set_clear_attributes(Colour(Own & 15, Own & 15), Colour(Own >> 4, Own >> 4));
+    tb_clear();
+    tb_present();
+    start_ = pty_.Take();
+  }
+  ~Termbox() {
+    if (started_) tb_shutdown();
+  }
+  bool Started() const { return started_; }
+
+  void Draw(const con::MemoryConsole& frame) {
+    tb_clear();
+    for (int y = 0; y < frame.Height(); ++y)
+      for (int x = 0; x < frame.Width(); ++x) {
+        const con::Cell& cell = frame.At(x, y);
+        if (LeftToErase(cell)) continue;
+        int fg = cell.Attributes & 15, bg = (cell.Attributes >> 4) & 15;
+        uint16_t foreground = Colour(fg, Own & 15);
+        if (foreground != TB_DEFAULT && (fg & 8) != 0) foreground |= TB_BOLD;
+        tb_change_cell(x, y, CodePoint(cell), foreground, Colour(bg, (Own >> 4) & 15));
+      }
+    tb_set_cursor(frame.Cursor().X, frame.Cursor().Y);
+    tb_present();
+  }
+  std::string Take() { return pty_.Take(); }
+  const std::string& Start() const { return start_; }
+  static screen_check::Showing Showing(const Setting& setting) {
+    screen_check::Showing showing = setting.Showing;
+    showing.Colours = std::min(showing.Colours, 8);
+    return showing;
+  }
+
+ private:
+  // Whether it starts on this TERM, tried in a child: a start that fails
+  // after one that succeeded corrupts its memory.
+  static bool CanDrive(int width, int height) {
+    pid_t child = fork();
+    if (child == 0) {
+      winsize size{static_cast<unsigned short>(height), static_cast<unsigned short>(width), 0, 0};
+      int master = -1, slave = -1;
+      openpty(&master, &slave, nullptr, nullptr, &size);
+      fcntl(master, F_SETFL, O_NONBLOCK);
+      _exit(tb_init_fd(slave) == 0 ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  }
+  uint16_t Colour(int colour, int own) const {
+    int palette = screen_check::Palette(colour, own, showing_);
+    return palette < 0 ? TB_DEFAULT : static_cast<uint16_t>((palette & 7) + 1);
+  }
+
+  Pty pty_;
+  screen_check::Showing showing_;
+  bool started_ = false;
+  std::string start_;
+};
+
+// ---------------------------------------------------------------- S-Lang
+
+// S-Lang's screen manager, by the terminal's description (TERM), writing
+// to the pseudo-terminal.
+class Slang {
+ public:
+  Slang(int width, int height, const Setting& setting) : pty_(width, height), showing_(setting.Showing) {
+    setenv("TERM", setting.Terminal, 1);
+    SLang_TT_Write_FD = pty_.Slave();
+    SLtt_get_terminfo();
+    SLtt_Screen_Rows = height;
+    SLtt_Screen_Cols = width;
+    SLutf8_enable(1);
+    started_ = SLsmg_init_smg() == 0;
+    SLtt_set_color(0, nullptr, Name(Own & 15, Own & 15), Name(Own >> 4, Own >> 4));
+    SLsmg_refresh();
+    start_ = pty_.Take();
+  }
+  ~Slang() {
+    if (started_) SLsmg_reset_smg();
+  }
+  bool Started() const { return started_; }
+
+  void Draw(const con::MemoryConsole& frame) {
+    SLsmg_normal_video();
+    SLsmg_gotorc(0, 0);
+    SLsmg_erase_eos();
+    for (int y = 0; y < frame.Height(); ++y)
+      for (int x = 0; x < frame.Width(); ++x) {
+        const con::Cell& cell = frame.At(x, y);
+        if (LeftToErase(cell)) continue;
+        SLsmg_set_color(Object(cell.Attributes & 15, (cell.Attributes >> 4) & 15));
+        SLsmg_gotorc(y, x);
+        SLsmg_write_char(CodePoint(cell));
+      }
+    SLsmg_gotorc(frame.Cursor().Y, frame.Cursor().X);
+    SLsmg_refresh();
+  }
+  std::string Take() { return pty_.Take(); }
+  const std::string& Start() const { return start_; }
+  screen_check::Showing Showing(const Setting& setting) const { return setting.Showing; }
+
+ private:
+  const char* Name(int colour, int own) const {
+    static const char* const Names[] = {"black", "red",       "green",      "brown",  "blue",       "magenta",
+                                        "cyan",  "lightgray", "gray",       "brightred", "brightgreen", "yellow",
+                                        "brightblue", "brightmagenta", "brightcyan", "white"};
+    int palette = screen_check::Palette(colour, own, showing_);
+    if (palette < 0) return "default";
+    // A bright foreground by name, which S-Lang shows as bold where the
+    // terminal has 8 colours.
+    if (showing_.Colours < 16 && (colour & 8) != 0) palette |= 8;
+    return Names[palette];
+  }
+  SLsmg_Color_Type Object(int fg, int bg) {
+    auto key = std::make_pair(fg, bg);
+    auto found = objects_.find(key);
+    if (found != objects_.end()) return found->second;
+    auto object = static_cast<SLsmg_Color_Type>(objects_.size() + 1);
+    SLtt_set_color(object, nullptr, Name(fg, Own & 15), Name(bg, (Own >> 4) & 15));
+    objects_[key] = object;
+    return object;
+  }
+
+  Pty pty_;
+  screen_check::Showing showing_;
+  std::map<std::pair<int, int>, SLsmg_Color_Type> objects_;
+  bool started_ = false;
+  std::string start_;
+};
+
+// ---------------------------------------------------------------- replay
+
+// The CPU time this thread has used, the kernel's part (the writes)
+// included.
+double CpuNow() {
+  timespec now;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Replay {
+  std::vector<uint64_t> Bytes;  // per frame
+  double CpuSeconds = 0;
+  std::string Mismatch;  // the first frame a terminal showed wrongly
+  bool Started = true;   // false: the library could not drive this terminal
+
+  double Mean() const {
+    double sum = 0;
+    for (uint64_t b : Bytes) sum += static_cast<double>(b);
+    return sum / static_cast<double>(Bytes.size());
+  }
+  double P99() const {
+    std::vector<uint64_t> sorted = Bytes;
+    std::sort(sorted.begin(), sorted.end());
+    return static_cast<double>(sorted[sorted.size() * 99 / 100]);
+  }
+};
+
+template <typename Library>
+Replay Through(const std::vector<con::MemoryConsole>& frames, const Setting& setting) {
   int width = frames[0].Width(), height = frames[0].Height();
-  Curses curses(width, height, setting);
+  Library library(width, height, setting);
+  screen_check::Showing showing = library.Showing(setting);
   VirtualScreen terminal(width, height);
   Replay replay;
+  if (!library.Started()) {
+    replay.Mismatch = "it could not start";
+    replay.Started = false;
+    replay.Bytes.assign(frames.size(), 0);
+    return replay;
+  }
+  terminal.Feed(library.Start());  // not counted: a library's start, before any frame
   for (size_t i = 0; i < frames.size(); ++i) {
     double start = CpuNow();
-    curses.Draw(frames[i]);
+    library.Draw(frames[i]);
     replay.CpuSeconds += CpuNow() - start;
-    std::string sent = curses.Take();
+    std::string sent = library.Take();
     replay.Bytes.push_back(sent.size());
     terminal.Feed(sent);
-    replay.Check(frames[i], terminal, i, setting.Showing);
+    if (replay.Mismatch.empty()) {
+      std::string difference = screen_check::Difference(frames[i], terminal, Own, showing);
+      if (!difference.empty()) replay.Mismatch = "frame " + std::to_string(i) + ": " + difference;
+    }
   }
   return replay;
 }
+
+const char* const Terminals[] = {"xterm-256color", "linux", "screen-256color", "vt220", "screen", "tmux-256color", "ansi"};
 
 void ReplayGameFrames(benchmark::State& state) {
   int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
@@ -206,26 +441,43 @@ void ReplayGameFrames(benchmark::State& state) {
   }
   int colours = con::OutputCapabilities::FromEntry(entry).Colours;
   setting.Showing = screen_check::Showing{!setting.Dark, colours >= 16 ? 16 : colours >= 8 ? 8 : 0};
-  state.SetLabel(std::string(setting.Terminal) + (setting.Dark ? "" : ", background not told"));
   std::vector<con::MemoryConsole> frames = game_frames::Record(DATA_DIR, width, height, Ticks);
-  Replay ours, curses;
+  const char* names[] = {"ours", "curses", "termbox", "slang"};
+  Replay replays[4];
   for (auto _ : state) {
-    ours = ThroughPresenter(frames, setting);
-    curses = ThroughCurses(frames, setting);
+    replays[0] = Through<Ours>(frames, setting);
+    replays[1] = Through<Curses>(frames, setting);
+    replays[2] = Through<Termbox>(frames, setting);
+    replays[3] = Through<Slang>(frames, setting);
   }
-  if (!ours.Mismatch.empty()) state.SkipWithError(("presenter: " + ours.Mismatch).c_str());
-  if (!curses.Mismatch.empty()) state.SkipWithError(("ncurses: " + curses.Mismatch).c_str());
+  std::string label = std::string(setting.Terminal) + (setting.Dark ? "" : ", background not told");
+  for (int i = 0; i < 4; ++i)
+    if (!replays[i].Mismatch.empty()) label += std::string("; ") + names[i] + " wrong at " + replays[i].Mismatch;
+  // The frames on which any library sent fewer bytes than the presenter.
+  int beaten = 0;
+  for (size_t f = 0; f < frames.size(); ++f)
+    for (int i = 1; i < 4; ++i)
+      if (replays[i].Started && replays[i].Bytes[f] < replays[0].Bytes[f]) {
+        if (++beaten <= 5)
+          label += "; frame " + std::to_string(f) + ": " + names[i] + " " + std::to_string(replays[i].Bytes[f]) +
+                   " bytes, ours " + std::to_string(replays[0].Bytes[f]);
+        break;
+      }
+  state.SetLabel(label);
   double count = static_cast<double>(frames.size());
-  state.counters["bytes_mean"] = ours.Mean();
-  state.counters["bytes_p99"] = ours.P99();
-  state.counters["bytes_first"] = static_cast<double>(ours.Bytes[0]);
-  state.counters["cpu_us"] = ours.CpuSeconds * 1e6 / count;
-  state.counters["curses_bytes_mean"] = curses.Mean();
-  state.counters["curses_bytes_p99"] = curses.P99();
-  state.counters["curses_bytes_first"] = static_cast<double>(curses.Bytes[0]);
-  state.counters["curses_cpu_us"] = curses.CpuSeconds * 1e6 / count;
-  state.counters["bytes_ratio"] = ours.Mean() / curses.Mean();
-  state.counters["cpu_ratio"] = ours.CpuSeconds / curses.CpuSeconds;
+  state.counters["frames_beaten"] = beaten;
+  for (int i = 0; i < 4; ++i) {
+    std::string name = names[i];
+    if (!replays[i].Started) continue;
+    state.counters[name + "_bytes_mean"] = replays[i].Mean();
+    state.counters[name + "_bytes_p99"] = replays[i].P99();
+    state.counters[name + "_cpu_us"] = replays[i].CpuSeconds * 1e6 / count;
+    if (i > 0) {
+      state.counters[name + "_bytes_ratio"] = replays[0].Mean() / replays[i].Mean();
+      state.counters[name + "_cpu_ratio"] = replays[0].CpuSeconds / replays[i].CpuSeconds;
+    }
+  }
+  state.counters["ours_bytes_first"] = static_cast<double>(replays[0].Bytes[0]);
 }
 
 }  // namespace
