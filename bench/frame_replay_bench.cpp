@@ -27,10 +27,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -148,8 +148,7 @@ class Ours {
   Ours(int width, int height, const Setting& setting)
       : pty_(width, height),
         sink_(pty_.Slave()),
-        presenter_(width, height, Own,
-                   con::OutputCapabilities::FromEntry(con::TerminfoEntry::Load(setting.Terminal))) {
+        presenter_(width, height, Own, con::OutputCapabilities::FromEntry(con::TerminfoEntry::Load(setting.Terminal))) {
     presenter_.SetDarkBackground(setting.Dark);
   }
   bool Started() const { return true; }
@@ -344,9 +343,9 @@ class Slang {
 
  private:
   const char* Name(int colour, int own) const {
-    static const char* const Names[] = {"black", "red",       "green",      "brown",  "blue",       "magenta",
-                                        "cyan",  "lightgray", "gray",       "brightred", "brightgreen", "yellow",
-                                        "brightblue", "brightmagenta", "brightcyan", "white"};
+    static const char* const Names[] = {
+        "black", "red",       "green",       "brown",  "blue",       "magenta",       "cyan",       "lightgray",
+        "gray",  "brightred", "brightgreen", "yellow", "brightblue", "brightmagenta", "brightcyan", "white"};
     int palette = screen_check::Palette(colour, own, showing_);
     if (palette < 0) return "default";
     // A bright foreground by name, which S-Lang shows as bold where the
@@ -428,7 +427,8 @@ Replay Through(const std::vector<con::MemoryConsole>& frames, const Setting& set
   return replay;
 }
 
-const char* const Terminals[] = {"xterm-256color", "linux", "screen-256color", "vt220", "screen", "tmux-256color", "ansi"};
+const char* const Terminals[] = {"xterm-256color", "linux", "screen-256color", "vt220", "screen",
+                                 "tmux-256color",  "ansi"};
 
 void ReplayGameFrames(benchmark::State& state) {
   int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));

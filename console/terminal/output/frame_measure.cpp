@@ -7,39 +7,98 @@
 
 namespace con {
 
-void FrameMeasure::Measure(const Cell* wanted, Cell* shown, int stride, int columns, int rows, uint32_t plain_blank) {
-  InPlaceCost.assign(static_cast<size_t>(rows), 0);
-  FirstChange.assign(static_cast<size_t>(rows), columns);
-  PartlyUnwritten.assign(static_cast<size_t>(rows), false);
+namespace {
+
+constexpr uint64_t FnvOffsetBasis = 0xCBF29CE484222325ull;
+constexpr uint64_t FnvPrime = 0x100000001B3ull;
+
+// A cell as a number: its bytes, or one value where nothing wrote it.
+uint64_t ValueOf(const Cell& cell) {
+  return cell.Written ? (cell.Char | static_cast<uint64_t>(cell.Attributes) << 8) : UnknownLook;
+}
+
+// Inked: a written cell an erase does not leave; each run of them costs a
+// byte a cell and a move to it.
+struct BlankCounter {
+  long Cost = 0;
+  bool InRun = false;
+  void Add(bool inked, unsigned run_cost) {
+    if (inked) Cost += 1 + (InRun ? 0 : run_cost);
+    InRun = inked;
+  }
+};
+
+}  // namespace
+
+// Two cells to a step and two steps at once, so the multiplications do
+// not wait on one another.
+uint64_t FrameMeasure::RowHash(const Cell* cells, int columns) {
+  uint64_t even = FnvOffsetBasis, odd = FnvOffsetBasis ^ 1;
+  int x = 0;
+  for (; x + 4 <= columns; x += 4) {
+    even = (even ^ (ValueOf(cells[x]) | ValueOf(cells[x + 1]) << 24)) * FnvPrime;
+    odd = (odd ^ (ValueOf(cells[x + 2]) | ValueOf(cells[x + 3]) << 24)) * FnvPrime;
+  }
+  for (; x < columns; ++x) even = (even ^ ValueOf(cells[x])) * FnvPrime;
+  return (even ^ odd) * FnvPrime;
+}
+
+long FrameMeasure::BlankCostOf(const Cell* cells, int columns, uint32_t plain_blank) {
+  BlankCounter counter;
+  for (int x = 0; x < columns; ++x) counter.Add(cells[x].Written && LookOf(cells[x]) != plain_blank, RunCost);
+  return counter.Cost;
+}
+
+void FrameMeasure::Measure(const Cell* wanted, Cell* shown, int stride, int columns, int rows, uint32_t plain_blank,
+                           Cell blank) {
+  size_t count = static_cast<size_t>(rows);
+  InPlaceCost.assign(count, 0);
+  FirstChange.assign(count, columns);
+  PartlyUnwritten.assign(count, false);
+  WantedHash.assign(count, 0);
+  BlankCost.assign(count, -1);
   BlanksToDraw = TotalCost = 0;
+  // Most cells repeat the one before (runs of blanks): its look is kept.
+  Cell last = blank;
+  uint32_t last_look = LookOf(blank);
   for (int y = 0; y < rows; ++y) {
     const Cell* want = wanted + static_cast<std::ptrdiff_t>(y) * stride;
     Cell* have = shown + static_cast<std::ptrdiff_t>(y) * stride;
     if (std::memcmp(want, have, static_cast<size_t>(columns) * sizeof(Cell)) == 0) continue;
     unsigned cost = 0;
     bool in_run = false;
+    int blanks = 0;  // changed cells in a row that become plain blanks
+    BlankCounter on_blank;
     for (int x = 0; x < columns; ++x) {
+      const Cell& cell = want[x];
+      if (!(cell == last)) last = cell, last_look = LookOf(cell);
+      uint32_t look = last_look;
+      on_blank.Add(cell.Written && look != plain_blank, RunCost);
       bool changed = false;
-      if (!want[x].Written && have[x].Written) {
+      if (!cell.Written && have[x].Written) {
         PartlyUnwritten[y] = true;
         changed = true;  // left behind by a scroll of the console: blanked when drawn
-      } else if (want[x].Written && !(want[x] == have[x])) {
-        uint32_t look = LookOf(want[x]);
+      } else if (cell.Written && !(cell == have[x])) {
         if (look == LookOf(have[x])) {
-          have[x] = want[x];
+          have[x] = cell;
         } else {
           changed = true;
           BlanksToDraw += look == plain_blank;
         }
       }
+      // A stretch of blanks is erased, not written: past a few it costs
+      // nothing more.
+      blanks = changed && look == plain_blank ? blanks + 1 : 0;
       if (changed) {
-        cost += 1 + (in_run ? 0 : RunCost);
+        cost += (blanks > EraseCost ? 0 : 1) + (in_run ? 0 : RunCost);
         if (FirstChange[y] > x) FirstChange[y] = x;
       }
       in_run = changed;
     }
     InPlaceCost[y] = cost;
     TotalCost += cost;
+    WantedHash[y] = RowHash(want, columns);
+    BlankCost[y] = on_blank.Cost;
   }
 }
 

@@ -1,10 +1,13 @@
 // The presenter's first pass over a frame: which rows differ from what the
 // terminal shows, from which column, and about what drawing each in place
-// costs (a byte a changed cell, RunCost more for each run of changes: the
-// cursor move to it). Most rows are the very bytes shown and are settled by
-// one comparison; a cell that only looks like the shown one (cell_look.h)
-// is taken into the shown copy as it is wanted, so the next frame finds
-// the row the same at once.
+// costs (a byte a changed cell, but no more than an erase for a stretch of
+// blanks, RunCost more for each run of changes: the cursor move to it). Most rows are the very bytes shown and are
+// settled by one comparison; a cell that only looks like the shown one (cell_look.h) is taken into the shown copy as it
+// is wanted, so the next frame finds the row the same at once.
+//
+// The same pass works out, for each row that differs, what the scroll
+// search asks of it (scroll_search.h): its hash and what drawing it on a
+// blank row costs; one look at each cell serves all three.
 #pragma once
 
 #include <cstdint>
@@ -16,17 +19,30 @@ namespace con {
 
 struct FrameMeasure {
   static constexpr unsigned RunCost = 5;
+  // About what erasing a stretch of blanks costs (an erase of characters).
+  static constexpr int EraseCost = 4;
 
   std::vector<unsigned> InPlaceCost;  // per row; 0: the row is right
   std::vector<int> FirstChange;       // per row: the first column to draw
   std::vector<bool> PartlyUnwritten;  // a row with drawn cells nothing writes now
   unsigned BlanksToDraw = 0;          // changed cells that are plain blanks
   unsigned TotalCost = 0;
+  // Per row that differs from the shown one (else 0 and -1): the wanted
+  // row's hash (RowHash) and what drawing it on a blank row costs.
+  std::vector<uint64_t> WantedHash;
+  std::vector<long> BlankCost;
 
   // Over the first `columns` cells of the first `rows` rows; `wanted` and
   // `shown` are `stride` cells a row. `plain_blank` is the look of a cell
-  // an erase leaves.
-  void Measure(const Cell* wanted, Cell* shown, int stride, int columns, int rows, uint32_t plain_blank);
+  // an erase leaves; `blank` a cell that looks so, as most are held.
+  void Measure(const Cell* wanted, Cell* shown, int stride, int columns, int rows, uint32_t plain_blank,
+               Cell blank = Cell{' ', true, 0x07});
+
+  // A row's hash (64-bit FNV-1a over its cells' bytes; a cell nothing
+  // wrote as one value): rows alike hash alike.
+  static uint64_t RowHash(const Cell* cells, int columns);
+  // What drawing a row on a blank row costs, about.
+  static long BlankCostOf(const Cell* cells, int columns, uint32_t plain_blank);
 };
 
 }  // namespace con

@@ -194,10 +194,10 @@ void Presenter::WriteCorner(const MemoryConsole& screen, int y, const Cell& corn
   before = Cell{again.Char, true, again.Attributes};
 }
 
-void Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int columns, int rows) {
+bool Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int columns, int rows) {
   const Cell* cells = WantedRow(screen, y);
   Cell* shown = &front_[static_cast<size_t>(y) * width_];
-  if (std::memcmp(cells + from, shown + from, static_cast<size_t>(columns - from) * sizeof(Cell)) == 0) return;
+  if (std::memcmp(cells + from, shown + from, static_cast<size_t>(columns - from) * sizeof(Cell)) == 0) return false;
   int written_up_to = -1;  // blanks up to here are written, not erased
   for (int x = from; x < columns; ++x) {
     const Cell& cell = cells[x];
@@ -242,6 +242,7 @@ void Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
     WriteGlyph(cell);
     shown[x] = Cell{cell.Char, true, cell.Attributes};
   }
+  return true;
 }
 
 void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
@@ -251,33 +252,41 @@ void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
   bool erases_ok = pen_.ErasesMakeOwnBlanks();
   // No cell is a plain blank where an erase does not leave the own blank.
   plain_blank_ = erases_ok ? LookOf(Cell{' ', true, own_attribute_}) : ~0u;
-  measure_.Measure(screen.Cells().data(), front_.data(), width_, columns, rows, plain_blank_);
-  scroll_search_.StartFrame({screen.Cells().data(), front_.data(), width_, columns, rows, &measure_, plain_blank_});
+  const Cell blank{' ', true, own_attribute_};
+  measure_.Measure(screen.Cells().data(), front_.data(), width_, columns, rows, plain_blank_, blank);
+  // A corner that writing would scroll, where nothing can insert before
+  // it, takes only a look it can be mended to.
+  bool corner_stuck = capabilities_.AutoWrap && !capabilities_.WrapLate && capabilities_.InsertCharacter.empty() &&
+                      capabilities_.InsertCharacters.empty() && rows == visible_height_;
+  bool corner_erasable = !capabilities_.EraseToLineEnd.empty() || !capabilities_.EraseCharacters.empty() ||
+                         !capabilities_.EraseBelow.empty();
+  scroll_search_.StartFrame({screen.Cells().data(), front_.data(), width_, columns, rows, &measure_, plain_blank_,
+                             corner_stuck ? rows - 1 : -1, corner_erasable});
   blank_from_.assign(static_cast<size_t>(rows) + 1, -1);
   blank_from_[rows] = 1;
 
   // Rows to draw: those that differ, and all of them after a clear or in
   // a scrolled band.
-  int dirty_top = rows, dirty_bottom = -1;
+  ScrollBand bands[ScrollSearch::MaxBands];
+  int scrolled_bands = 0;
   // Where a blank written over a glyph does not erase it (overstrike) and
   // no erase can, a glyph goes only with a cleared screen.
   bool blanks_need_a_clear = capabilities_.Overstrike && measure_.BlanksToDraw > 0 && !CanEraseCells();
   if (clear_first_ || blanks_need_a_clear ||
       (CoversTerminal() && measure_.BlanksToDraw > static_cast<unsigned>(columns * rows / 3))) {
     ClearScreen();
-    dirty_top = 0, dirty_bottom = rows - 1;
+    bands[0] = ScrollBand{0, rows - 1, 0};
+    scrolled_bands = 1;
   } else if (width_ >= visible_width_ && measure_.TotalCost > ScrollWorthCost && erases_ok) {
-    ScrollBand band;
-    if (scroll_search_.Find(cursor_, band)) {
-      Scroll(band);
-      dirty_top = band.Top, dirty_bottom = band.Bottom;
-    }
+    scrolled_bands = scroll_search_.Find(cursor_, bands);
+    for (int i = 0; i < scrolled_bands; ++i) Scroll(bands[i]);
   }
-  for (int y = 0; y < rows; ++y) {
-    bool scrolled = y >= dirty_top && y <= dirty_bottom;
+  for (int y = 0, band = 0; y < rows; ++y) {
+    while (band < scrolled_bands && bands[band].Bottom < y) ++band;
+    bool scrolled = band < scrolled_bands && y >= bands[band].Top;
     if (!scrolled && measure_.InPlaceCost[y] == 0) continue;
-    DrawRow(screen, y, scrolled ? 0 : measure_.FirstChange[y], columns, rows);
-    scroll_search_.RowDrawn(y);
+    // A row a scroll left right keeps what the search knows of it.
+    if (DrawRow(screen, y, scrolled ? 0 : measure_.FirstChange[y], columns, rows)) scroll_search_.RowDrawn(y);
   }
   Coord cursor = screen.Cursor();
   if (cursor.X < columns && cursor.Y < rows) MoveTo(screen, cursor.X, cursor.Y);

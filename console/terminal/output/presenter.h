@@ -78,8 +78,8 @@ class Presenter {
   // cells moved as the terminal moves them.
   void Scroll(const ScrollBand& band);
   bool BlankFrom(const MemoryConsole& screen, int y, int rows, int columns);
-  // Brings row `y` up to date from column `from` on.
-  void DrawRow(const MemoryConsole& screen, int y, int from, int columns, int rows);
+  // Brings row `y` up to date from column `from` on; false when it was.
+  bool DrawRow(const MemoryConsole& screen, int y, int from, int columns, int rows);
   // Erases the run of plain blanks from `x` where that is cheaper than
   // writing them (or where they cannot be written); the last column
   // handled, or -1 when they are to be written.

@@ -1,5 +1,6 @@
 #include "console/terminal/output/scroll_search.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "console/terminal/output/cell_look.h"
@@ -8,14 +9,10 @@ namespace con {
 
 namespace {
 
-// Rows are hashed with 64-bit FNV-1a over their cells.
-constexpr uint64_t FnvOffsetBasis = 0xCBF29CE484222325ull;
-constexpr uint64_t FnvPrime = 0x100000001B3ull;
-
-uint64_t Mix(uint64_t hash, uint64_t value) { return (hash ^ value) * FnvPrime; }
-
 // A row of the terminal landing where no row of it can: never chosen.
 constexpr long NoRowLandsHere = -1000000;
+// An uncovered row's gain not worked out yet.
+constexpr long NotWorkedOut = 1L << 40;
 
 }  // namespace
 
@@ -24,9 +21,18 @@ ScrollSearch::ScrollSearch(const OutputCapabilities& capabilities, CapabilityWri
       writer_(writer),
       visible_height_(height),
       shown_hash_(static_cast<size_t>(height)),
-      shown_hashed_(static_cast<size_t>(height), false) {}
+      shown_hashed_(static_cast<size_t>(height), false),
+      shown_blank_cost_(static_cast<size_t>(height), -1) {}
 
-void ScrollSearch::ForgetShownRows() { shown_hashed_.assign(shown_hashed_.size(), false); }
+void ScrollSearch::ForgetShownRows() {
+  shown_hashed_.assign(shown_hashed_.size(), false);
+  shown_blank_cost_.assign(shown_blank_cost_.size(), -1);
+}
+
+void ScrollSearch::ForgetShownRow(int y) {
+  shown_hashed_[y] = false;
+  shown_blank_cost_[y] = -1;
+}
 
 void ScrollSearch::StartFrame(const Frame& frame) {
   frame_ = frame;
@@ -34,91 +40,221 @@ void ScrollSearch::StartFrame(const Frame& frame) {
   hashed_.assign(rows, false);
   wanted_hash_.resize(rows);
   blank_cost_.assign(rows, -1);
+  gains_.resize(rows * ShiftCount);
+  uncovered_.assign(rows, NotWorkedOut);
+  if (frame.PlainBlank != plain_blank_) shown_blank_cost_.assign(shown_blank_cost_.size(), -1);
+  plain_blank_ = frame.PlainBlank;
 }
 
 // Over the cells' bytes: a cell that looks like the wanted one has taken
 // its bytes by the time rows are compared, so rows that look alike hash
 // alike.
-uint64_t ScrollSearch::RowHash(const Cell* cells, int columns) {
-  uint64_t hash = FnvOffsetBasis;
-  for (int x = 0; x < columns; ++x)
-    hash =
-        Mix(hash, cells[x].Written ? (cells[x].Char | static_cast<uint64_t>(cells[x].Attributes) << 8) : UnknownLook);
-  return hash;
-}
-
 uint64_t ScrollSearch::ShownHash(int y) {
   if (!shown_hashed_[y]) {
-    shown_hash_[y] = RowHash(frame_.Shown + static_cast<size_t>(y) * frame_.Stride, frame_.Columns);
+    shown_hash_[y] = FrameMeasure::RowHash(frame_.Shown + static_cast<size_t>(y) * frame_.Stride, frame_.Columns);
     shown_hashed_[y] = true;
   }
   return shown_hash_[y];
 }
 
-// A wanted row that is right as it stands has its shown row's hash.
+// A wanted row that is right as it stands has its shown row's hash; the
+// measure hashed every other.
 uint64_t ScrollSearch::WantedHash(int y) {
   if (!hashed_[y]) {
     bool as_shown = frame_.Measure->InPlaceCost[y] == 0 && !frame_.Measure->PartlyUnwritten[y];
-    wanted_hash_[y] =
-        as_shown ? ShownHash(y) : RowHash(frame_.Wanted + static_cast<size_t>(y) * frame_.Stride, frame_.Columns);
+    wanted_hash_[y] = as_shown ? ShownHash(y) : frame_.Measure->WantedHash[y];
     hashed_[y] = true;
   }
   return wanted_hash_[y];
 }
 
+// A row that is right as it stands costs what its shown row costs, which
+// is kept from frame to frame; the measure worked out every other.
 long ScrollSearch::BlankRowCost(int y) {
   if (blank_cost_[y] >= 0) return blank_cost_[y];
-  const Cell* wanted = frame_.Wanted + static_cast<size_t>(y) * frame_.Stride;
-  long cost = 0;
-  bool in_run = false;
-  for (int x = 0; x < frame_.Columns; ++x) {
-    bool changed = wanted[x].Written && LookOf(wanted[x]) != frame_.PlainBlank;
-    if (changed) cost += 1 + (in_run ? 0 : FrameMeasure::RunCost);
-    in_run = changed;
-  }
-  blank_cost_[y] = cost;
-  return cost;
+  bool as_shown = frame_.Measure->InPlaceCost[y] == 0 && !frame_.Measure->PartlyUnwritten[y];
+  long cost = frame_.Measure->BlankCost[y];
+  if (cost < 0 && as_shown) cost = shown_blank_cost_[y];
+  if (cost < 0)
+    cost = FrameMeasure::BlankCostOf(frame_.Wanted + static_cast<size_t>(y) * frame_.Stride, frame_.Columns,
+                                     frame_.PlainBlank);
+  if (as_shown) shown_blank_cost_[y] = cost;
+  return blank_cost_[y] = cost;
 }
 
-bool ScrollSearch::Find(TerminalCursor cursor, ScrollBand& band) {
-  const std::vector<unsigned>& in_place = frame_.Measure->InPlaceCost;
-  int rows = frame_.Rows;
-  long best_gain = 0;
-  for (int shift : {1, -1, 2, -2, 3, -3}) {
-    if (std::abs(shift) >= rows) continue;
-    long run = 0;
-    int start = 0;
-    for (int y = 0; y < rows; ++y) {
-      int from = y - shift;
-      long gain;
-      if (from < 0 || from >= rows) {
-        gain = NoRowLandsHere;
-      } else if (in_place[y] == 0) {
-        // Right as it is: the shift keeps it only if the row it gets is the
-        // same; if not, it is drawn again (about as dear as on a blank row).
-        gain = WantedHash(y) == ShownHash(from) ? 0 : -BlankRowCost(y);
-      } else {
-        gain = WantedHash(y) == ShownHash(from) ? in_place[y] : 0;
-      }
-      if (run <= 0)
-        run = gain, start = y;
-      else
-        run += gain;
-      if (run <= best_gain) continue;
-      // The band also holds the rows the scroll uncovers; they go blank.
-      ScrollBand candidate{shift > 0 ? start - shift : start, shift > 0 ? y : y - shift, shift};
-      if (candidate.Top < 0 || candidate.Bottom >= rows) continue;
-      long net = run;
-      for (int z = shift > 0 ? candidate.Top : y + 1; z < (shift > 0 ? start : candidate.Bottom + 1); ++z)
-        net -= BlankRowCost(z) - static_cast<long>(in_place[z]);
-      if (net <= best_gain) continue;
-      unsigned cost = Cost(candidate, cursor);
-      if (cost == CapabilityCosts::None) continue;
-      net -= static_cast<long>(cost);
-      if (net > best_gain) best_gain = net, band = candidate;
-    }
+long ScrollSearch::LandingGain(int y, int shift) {
+  int from = y - shift;
+  if (from < 0 || from >= frame_.Rows) return NoRowLandsHere;
+  if (y == frame_.StuckCornerRow) {
+    size_t last = static_cast<size_t>(frame_.Columns - 1);
+    uint32_t landing = LookOf(frame_.Shown[static_cast<size_t>(from) * frame_.Stride + last]);
+    uint32_t wanted = LookOf(frame_.Wanted[static_cast<size_t>(y) * frame_.Stride + last]);
+    bool mended = wanted == frame_.PlainBlank && frame_.CornerErasable;
+    if (landing != wanted && !mended) return NoRowLandsHere;
   }
-  return best_gain > 0;
+  unsigned in_place = frame_.Measure->InPlaceCost[y];
+  bool same = WantedHash(y) == ShownHash(from);
+  // Right as it is: the shift keeps it only if the row it gets is the
+  // same; if not, it is drawn again (about as dear as on a blank row).
+  if (in_place == 0) return same ? 0 : -BlankRowCost(y);
+  return same ? static_cast<long>(in_place) : 0;
+}
+
+long ScrollSearch::UncoveredGain(int y) {
+  if (uncovered_[y] == NotWorkedOut)
+    uncovered_[y] = static_cast<long>(frame_.Measure->InPlaceCost[y]) - BlankRowCost(y);
+  return uncovered_[y];
+}
+
+long ScrollSearch::BandGain(const ScrollBand& band, int shift_index) {
+  int n = std::abs(band.Shift);
+  // Uncovered: the first rows of a band that moves down, the last of one
+  // that moves up.
+  int first_landing = band.Shift > 0 ? band.Top + n : band.Top;
+  int last_landing = band.Shift > 0 ? band.Bottom : band.Bottom - n;
+  long gain = 0;
+  for (int y = band.Top; y <= band.Bottom; ++y)
+    gain += y >= first_landing && y <= last_landing ? Gain(shift_index, y) : UncoveredGain(y);
+  return gain;
+}
+
+void ScrollSearch::WeighShifts() {
+  if (weighed_rows_ == frame_.Rows && weighed_height_ == visible_height_) return;
+  weighed_rows_ = frame_.Rows, weighed_height_ = visible_height_;
+  TerminalCursor nowhere{false, 0, 0};
+  int rows = frame_.Rows;
+  for (int i = 0; i < ShiftCount; ++i) {
+    int n = std::abs(Shifts[i]);
+    bool fits = rows >= n + 3;
+    inside_cost_[i] = fits ? Cost(ScrollBand{1, rows - 2, Shifts[i]}, nowhere) : CapabilityCosts::None;
+    to_bottom_cost_[i] = fits ? Cost(ScrollBand{1, rows - 1, Shifts[i]}, nowhere) : CapabilityCosts::None;
+  }
+}
+
+// One pass down the rows with a state for each place a row can have: in
+// no band, or in a band of a shift, as one of the rows it uncovers (the
+// first, second, third) or a row a shown row lands on. For a shift s > 0
+// the states are uncovered 1..s then landing; for s < 0 landing then
+// uncovered 1..|s|. The state after a band's last row (landing, or the
+// last uncovered) lets the next row be in no band or start another; a
+// band is charged its cost when it starts. Each row keeps where each of
+// its states came from, and the best end is followed back.
+int ScrollSearch::ChooseBands(ScrollBand bands[MaxBands]) {
+  constexpr long Impossible = -(1L << 40);
+  constexpr int States = 19;
+  int rows = frame_.Rows;
+  int base[ShiftCount];
+  for (int i = 0, next = 1; i < ShiftCount; ++i) base[i] = next, next += std::abs(Shifts[i]) + 1;
+  long value[States], next_value[States];
+  std::fill(value, value + States, Impossible);
+  value[0] = 0;
+  came_from_.assign(static_cast<size_t>(rows) * States, 0);
+  for (int y = 0; y < rows; ++y) {
+    int8_t* came = &came_from_[static_cast<size_t>(y) * States];
+    // The best state a band may end in, or no band.
+    int free_state = 0;
+    for (int i = 0; i < ShiftCount; ++i) {
+      int last = base[i] + std::abs(Shifts[i]);
+      if (value[last] > value[free_state]) free_state = last;
+    }
+    std::fill(next_value, next_value + States, Impossible);
+    next_value[0] = value[free_state];
+    came[0] = static_cast<int8_t>(free_state);
+    for (int i = 0; i < ShiftCount; ++i) {
+      if (!usable_[i]) continue;
+      int shift = Shifts[i], n = std::abs(shift), b = base[i];
+      long landing = Gain(i, y);
+      long start = value[free_state] - static_cast<long>(inside_cost_[i]);
+      auto set = [&](int state, long v, int from) {
+        if (v > next_value[state]) next_value[state] = v, came[state] = static_cast<int8_t>(from);
+      };
+      if (shift > 0) {
+        set(b, start + UncoveredGain(y), free_state);
+        for (int k = 1; k < n; ++k)
+          if (value[b + k - 1] > Impossible) set(b + k, value[b + k - 1] + UncoveredGain(y), b + k - 1);
+        if (landing > NoRowLandsHere) {
+          if (value[b + n - 1] > Impossible) set(b + n, value[b + n - 1] + landing, b + n - 1);
+          if (value[b + n] > Impossible) set(b + n, value[b + n] + landing, b + n);
+        }
+      } else {
+        if (landing > NoRowLandsHere) {
+          set(b, start + landing, free_state);
+          if (value[b] > Impossible) set(b, value[b] + landing, b);
+        }
+        for (int k = 1; k <= n; ++k)
+          if (value[b + k - 1] > Impossible) set(b + k, value[b + k - 1] + UncoveredGain(y), b + k - 1);
+      }
+    }
+    std::copy(next_value, next_value + States, value);
+  }
+  // The best end: a band that reaches the bottom row costs less.
+  int state = 0;
+  long best = value[0];
+  for (int i = 0; i < ShiftCount; ++i) {
+    int last = base[i] + std::abs(Shifts[i]);
+    if (!usable_[i] || value[last] <= Impossible || to_bottom_cost_[i] == CapabilityCosts::None) continue;
+    long ended = value[last] + static_cast<long>(inside_cost_[i]) - static_cast<long>(to_bottom_cost_[i]);
+    if (ended > best) best = ended, state = last;
+  }
+  // Followed back, row by row; a band starts where a row enters a shift's
+  // first state from any other.
+  int count = 0, bottom = -1;
+  for (int y = rows - 1; y >= 0; --y) {
+    int from = came_from_[static_cast<size_t>(y) * States + state];
+    int i = 0;
+    while (i < ShiftCount && !(state >= base[i] && state <= base[i] + std::abs(Shifts[i]))) ++i;
+    if (i < ShiftCount && bottom < 0) bottom = y;
+    if (i < ShiftCount && state == base[i] && (y == 0 || from != base[i])) {
+      if (count < MaxBands) bands[count++] = ScrollBand{y, bottom, Shifts[i]};
+      bottom = -1;
+    }
+    state = from;
+  }
+  std::reverse(bands, bands + count);
+  return count;
+}
+
+int ScrollSearch::Find(TerminalCursor cursor, ScrollBand bands[MaxBands]) {
+  int rows = frame_.Rows;
+  WeighShifts();
+  // A shift no row gains by is left out of the pass.
+  for (int i = 0; i < ShiftCount; ++i) {
+    long most = NoRowLandsHere;
+    for (int y = 0; y < rows; ++y) {
+      long gain = LandingGain(y, Shifts[i]);
+      gains_[static_cast<size_t>(i) * rows + y] = gain;
+      most = std::max(most, gain);
+    }
+    usable_[i] = most > 0 && inside_cost_[i] != CapabilityCosts::None;
+  }
+  ScrollBand chosen[MaxBands];
+  int count = ChooseBands(chosen), kept = 0;
+  // Each band weighed from where the cursor is, also stretched over rows
+  // that cost nothing to take along (the rows next to it that gain as much
+  // with it as without, up to the next band), which may make its moves or
+  // its way cheaper; kept only where it saves more than it costs.
+  for (int c = 0; c < count; ++c) {
+    ScrollBand band = chosen[c];
+    int shift_index = 0;
+    while (Shifts[shift_index] != band.Shift) ++shift_index;
+    long gain = BandGain(band, shift_index);
+    int top_limit = c > 0 ? chosen[c - 1].Bottom + 1 : 0;
+    int bottom_limit = c + 1 < count ? chosen[c + 1].Top - 1 : rows - 1;
+    int top = band.Top, bottom = band.Bottom;
+    while (top > top_limit && BandGain(ScrollBand{top - 1, band.Bottom, band.Shift}, shift_index) >= gain) --top;
+    while (bottom < bottom_limit && BandGain(ScrollBand{band.Top, bottom + 1, band.Shift}, shift_index) >= gain)
+      ++bottom;
+    long best = 0;
+    for (ScrollBand way : {band, ScrollBand{top, band.Bottom, band.Shift}, ScrollBand{band.Top, bottom, band.Shift},
+                           ScrollBand{top, bottom, band.Shift}}) {
+      unsigned cost = Cost(way, cursor);
+      if (cost == CapabilityCosts::None) continue;
+      long net = BandGain(way, shift_index) - static_cast<long>(cost);
+      if (net > best) best = net, bands[kept] = way;
+    }
+    if (best > 0) ++kept;
+  }
+  return kept;
 }
 
 bool ScrollSearch::ScrollInRegion(const ScrollBand& band, Sending& sending) {
@@ -199,21 +335,24 @@ void ScrollSearch::ShownRowsScrolled(const ScrollBand& band) {
   auto move_row = [&](int to, int from) {
     shown_hash_[to] = shown_hash_[from];
     shown_hashed_[to] = shown_hashed_[from];
+    shown_blank_cost_[to] = shown_blank_cost_[from];
   };
   if (band.Shift > 0) {
     for (int y = band.Bottom; y >= band.Top + band.Shift; --y) move_row(y, y - band.Shift);
-    for (int y = band.Top; y < band.Top + band.Shift; ++y) shown_hashed_[y] = false;
+    for (int y = band.Top; y < band.Top + band.Shift; ++y) ForgetShownRow(y);
   } else {
     for (int y = band.Top; y <= band.Bottom + band.Shift; ++y) move_row(y, y - band.Shift);
-    for (int y = band.Bottom + band.Shift + 1; y <= band.Bottom; ++y) shown_hashed_[y] = false;
+    for (int y = band.Bottom + band.Shift + 1; y <= band.Bottom; ++y) ForgetShownRow(y);
   }
 }
 
 // Drawn, the row holds the wanted bytes: its hash is the wanted row's,
 // where that was worked out and the row has no cell nothing writes.
 void ScrollSearch::RowDrawn(int y) {
-  shown_hashed_[y] = hashed_[y] && !frame_.Measure->PartlyUnwritten[y];
+  bool whole = !frame_.Measure->PartlyUnwritten[y];
+  shown_hashed_[y] = hashed_[y] && whole;
   shown_hash_[y] = wanted_hash_[y];
+  shown_blank_cost_[y] = whole ? blank_cost_[y] : -1;
 }
 
 }  // namespace con

@@ -1,17 +1,25 @@
 // Rows that moved: when rows of the new frame are rows the terminal shows,
-// moved up or down by a few rows (falling sprites), the terminal can
-// scroll them itself instead of having them drawn again.
+// moved up or down by a few rows (falling sprites, a ship climbing among
+// them), the terminal can scroll them itself instead of having them drawn
+// again.
 //
-// The search hashes rows (a shown row's hash is kept from frame to frame
-// until the row changes; a wanted row's is worked out when first asked
-// for), tries shifts of 1 to 3 rows each way, and for each finds the band
-// of rows where the scroll saves the most: rows that land right gain what
-// drawing them in place would have cost, rows that land wrong lose what
-// drawing them on a blank row costs, and the rows the scroll uncovers go
-// blank. A band is scrolled the cheaper of two ways the terminal may have:
-// within a scrolling region, or by deleting lines on one side of the band
-// and inserting them on the other; and only where the whole scroll costs
-// less than it saves.
+// The search hashes rows (a shown row's hash, and what drawing it on a
+// blank row costs, are kept from frame to frame until the row changes; a
+// wanted row's are worked out when first asked for) and weighs every row
+// for shifts of 1 to 3 rows each way: a row that lands right gains what
+// drawing it in place would have cost, a row that lands wrong loses what
+// drawing it on a blank row costs, and the rows a scroll uncovers go
+// blank. One pass down the rows then chooses the bands, of any shifts and
+// as many as pay, that gain the most together, each band charged what
+// scrolling a band of its shift costs (less for one down to the bottom
+// row, which inserting lines alone scrolls). Each band chosen is then
+// weighed at what it costs from where the cursor is, its edges stretched
+// over rows it costs nothing to take along where that is cheaper, and kept
+// only where it saves more than it costs.
+//
+// A band is scrolled the cheaper of two ways the terminal may have: within
+// a scrolling region, or by deleting lines on one side of the band and
+// inserting them on the other.
 #pragma once
 
 #include <cstdint>
@@ -42,7 +50,7 @@ class ScrollSearch {
   // What the terminal shows changed where the search cannot follow: after
   // a clear, a resize, an erase below.
   void ForgetShownRows();
-  void ForgetShownRow(int y) { shown_hashed_[y] = false; }
+  void ForgetShownRow(int y);
 
   // One frame, before anything of it is drawn.
   struct Frame {
@@ -51,12 +59,18 @@ class ScrollSearch {
     int Stride, Columns, Rows;
     const FrameMeasure* Measure;
     uint32_t PlainBlank;  // how an erased cell looks (cell_look.h)
+    // The row whose last cell the terminal cannot write (it would scroll,
+    // and nothing inserts before it), and whether it can erase it: no band
+    // may land a look there that cannot be mended. -1: none.
+    int StuckCornerRow = -1;
+    bool CornerErasable = false;
   };
   void StartFrame(const Frame& frame);
 
-  // The band whose scroll saves the most bytes, the cursor being at
-  // `cursor`; false when none saves any.
-  bool Find(TerminalCursor cursor, ScrollBand& band);
+  static constexpr int MaxBands = 4;
+  // The bands whose scrolls save the most bytes together, the cursor being
+  // at `cursor`, top band first; how many (0 when none saves any).
+  int Find(TerminalCursor cursor, ScrollBand bands[MaxBands]);
   // What scrolling `band` costs from `cursor`, the cheaper way
   // (CapabilityCosts::None: the terminal has no way).
   unsigned Cost(const ScrollBand& band, TerminalCursor cursor);
@@ -68,11 +82,25 @@ class ScrollSearch {
   void RowDrawn(int y);
 
  private:
-  static uint64_t RowHash(const Cell* cells, int columns);
   uint64_t ShownHash(int y);
   uint64_t WantedHash(int y);
   // What drawing wanted row `y` on a blank row costs, about.
   long BlankRowCost(int y);
+  // What row `y` gains when shown row `y - shift` lands on it, and when a
+  // scroll uncovers it (it goes blank).
+  long LandingGain(int y, int shift);
+  long UncoveredGain(int y);
+  // The shifts weighed, and what each row gains in a band of each.
+  static constexpr int Shifts[] = {1, -1, 2, -2, 3, -3};
+  static constexpr int ShiftCount = 6;
+  long Gain(int shift_index, int y) { return gains_[static_cast<size_t>(shift_index) * frame_.Rows + y]; }
+  // What a band's rows gain together (its scroll not paid for).
+  long BandGain(const ScrollBand& band, int shift_index);
+  // The bands the pass down the rows chooses; how many.
+  int ChooseBands(ScrollBand bands[MaxBands]);
+  // What scrolling a band of each shift costs, from a cursor not known:
+  // one inside the screen, one down to its bottom row (None: no way).
+  void WeighShifts();
   // The cheaper way the terminal has to scroll `band`, and its cost
   // (CapabilityCosts::None with Way::None).
   enum class Way { None, InRegion, ByLines };
@@ -88,11 +116,21 @@ class ScrollSearch {
   // The shown rows' hashes, kept until a row changes.
   std::vector<uint64_t> shown_hash_;
   std::vector<bool> shown_hashed_;
+  std::vector<long> shown_blank_cost_;  // -1: not worked out
+  uint32_t plain_blank_ = 0;            // the look the kept blank costs were worked out with
   // Of the frame: the wanted rows' hashes and blank rows' costs (-1: not
   // worked out yet).
   std::vector<uint64_t> wanted_hash_;
   std::vector<bool> hashed_;
   std::vector<long> blank_cost_;
+  std::vector<long> gains_;      // by shift, then row
+  std::vector<long> uncovered_;  // by row; a value above any gain: not worked out
+  // Of the pass down the rows: by row, the state each state came from.
+  std::vector<int8_t> came_from_;
+  // The costs WeighShifts works out, for `weighed_rows_` rows.
+  int weighed_rows_ = -1, weighed_height_ = -1;
+  unsigned inside_cost_[ShiftCount] = {}, to_bottom_cost_[ShiftCount] = {};
+  bool usable_[ShiftCount] = {};  // of the frame: some row gains by the shift
 };
 
 }  // namespace con

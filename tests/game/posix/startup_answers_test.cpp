@@ -202,42 +202,68 @@ namespace {
 // Where memory runs out during start-up, before the layer that reports
 // exceptions is up, the early error's number is the status (203), and the
 // terminal is back all the same.
+// One game under an address-space limit: whether the field was drawn, and
+// how it ended (checked: a status it may end with, the terminal back).
+struct LimitedRun {
+  bool Drawn = false;
+  int Status = -1;
+  bool Reported = false;
+};
+
+LimitedRun PlayWithin(size_t kib, const TempFolder& folder) {
+  SCOPED_TRACE(std::to_string(kib) + " KiB of address space");
+  LimitedRun run;
+  PtyTerminal term(80, 45);
+  termios before = term.Modes();
+  term.SpeakKeyboardProtocol();
+  term.LimitAddressSpace(kib * 1024);
+  term.Start(Game, {}, folder.Path());
+  // Drawn: the field is on the screen, or was (its ship went out) before
+  // a report took its place.
+  run.Drawn = term.WaitUntil(
+      [&] { return term.Row(0).substr(0, 3) == "10 " || term.Received().find("<#=#>") != std::string::npos; }, 1500);
+  for (int i = 0; i < 6 && run.Drawn; ++i) {
+    term.Type(i % 2 ? " " : "\x1b[C");
+    term.Drain(60);
+  }
+  term.Type("\x1b");
+  run.Status = term.WaitForExit(3000);
+  if (run.Drawn) {
+    EXPECT_TRUE(run.Status == 0 || run.Status == 217) << "status " << run.Status;
+  } else {
+    EXPECT_TRUE(run.Status == 0 || run.Status == 217 || run.Status == 203) << "status " << run.Status;
+  }
+  if (run.Status == 217) {
+    EXPECT_NE(term.Screen().find("EOutOfMemory : Out of memory"), std::string::npos) << term.Screen();
+    run.Reported = run.Drawn;
+  }
+  ExpectModesRestored(before, term.Modes());
+  const std::string& sent = term.Received();
+  size_t pushed = sent.find("\x1b[>15u");
+  if (pushed != std::string::npos) {
+    EXPECT_NE(sent.find("\x1b[<u", pushed), std::string::npos) << "protocol popped";
+  }
+  return run;
+}
+
+// The limits tried: a few below the least the field is drawn with (found
+// by halving), and that least and the ones just above it, where memory
+// runs out as the game plays.
 TEST(WayOut, RunningOutOfMemoryMidGame) {
   if (GAME_UNDER_SANITIZERS) GTEST_SKIP() << "the sanitizers need an address space no limit allows";
   TempFolder folder;
   CopyPictures(Data, folder);
-  int reported = 0;
-  for (size_t kib = 1500; kib <= 2100; kib += 25) {
-    SCOPED_TRACE(std::to_string(kib) + " KiB of address space");
-    PtyTerminal term(80, 45);
-    termios before = term.Modes();
-    term.SpeakKeyboardProtocol();
-    term.LimitAddressSpace(kib * 1024);
-    term.Start(Game, {}, folder.Path());
-    bool drawn = term.WaitUntil([&] { return term.Row(0).substr(0, 3) == "10 "; }, 1500);
-    for (int i = 0; i < 6 && drawn; ++i) {
-      term.Type(i % 2 ? " " : "\x1b[C");
-      term.Drain(60);
-    }
-    term.Type("\x1b");
-    int status = term.WaitForExit(3000);
-    if (drawn) {
-      EXPECT_TRUE(status == 0 || status == 217) << "status " << status;
-    } else {
-      EXPECT_TRUE(status == 0 || status == 217 || status == 203) << "status " << status;
-    }
-    if (status == 217) {
-      EXPECT_NE(term.Screen().find("EOutOfMemory : Out of memory"), std::string::npos) << term.Screen();
-      reported += drawn ? 1 : 0;
-    }
-    ExpectModesRestored(before, term.Modes());
-    const std::string& sent = term.Received();
-    size_t pushed = sent.find("\x1b[>15u");
-    if (pushed != std::string::npos) {
-      EXPECT_NE(sent.find("\x1b[<u", pushed), std::string::npos) << "protocol popped";
-    }
+  size_t low = 1500, high = 3000;  // KiB: not drawn at low, drawn at high
+  ASSERT_FALSE(PlayWithin(low, folder).Drawn);
+  ASSERT_TRUE(PlayWithin(high, folder).Drawn);
+  while (high - low > 4) {
+    size_t middle = (low + high) / 2;
+    (PlayWithin(middle, folder).Drawn ? high : low) = middle;
   }
-  EXPECT_GT(reported, 0) << "no limit ran out of memory in the middle of a game";
+  for (size_t kib = 1500; kib < low; kib += 100) PlayWithin(kib, folder);
+  int reported = 0;
+  for (size_t kib = high; kib <= high + 48; kib += 4) reported += PlayWithin(kib, folder).Reported ? 1 : 0;
+  EXPECT_GT(reported, 0) << "no limit from " << high << " KiB ran out of memory in the middle of a game";
 }
 
 }  // namespace

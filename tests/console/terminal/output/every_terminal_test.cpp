@@ -79,7 +79,7 @@ std::string Replay(const std::string& terminal, TerminfoScreen& screen, bool dar
     presenter.Present(frames[i], sink);
     std::string wrong = screen.Feed(sent);
     if (wrong.empty()) wrong = screen_check::Difference(frames[i], screen, game_frames::Own, showing);
-    if (!wrong.empty()) return "frame " + std::to_string(i) + ": " + wrong;
+    if (!wrong.empty()) return "frame " + std::to_string(i) + ": " + wrong + "; sent " + testing::PrintToString(sent);
   }
   return "";
 }

@@ -37,14 +37,18 @@ struct Search {
         writer(costs, planner, pen),
         search(capabilities, writer, rows) {}
 
-  bool Find(const std::vector<std::string>& shown_rows, const std::vector<std::string>& wanted_rows, ScrollBand& band) {
+  // The bands found, top first.
+  std::vector<ScrollBand> Find(const std::vector<std::string>& shown_rows,
+                               const std::vector<std::string>& wanted_rows) {
     shown = Screen(shown_rows);
     wanted = Screen(wanted_rows);
     int rows = static_cast<int>(wanted_rows.size());
     uint32_t plain = LookOf(Cell{' ', true, 0x07});
     measure.Measure(wanted.data(), shown.data(), Width, Width, rows, plain);
     search.StartFrame({wanted.data(), shown.data(), Width, Width, rows, &measure, plain});
-    return search.Find(TerminalCursor{true, 0, 0}, band);
+    ScrollBand bands[ScrollSearch::MaxBands];
+    int count = search.Find(TerminalCursor{true, 0, 0}, bands);
+    return std::vector<ScrollBand>(bands, bands + count);
   }
 
   OutputCapabilities capabilities;
@@ -66,44 +70,48 @@ const std::vector<std::string> SpriteOneDown = {"top0",      "top1", "",     " /
 const std::vector<std::string> SpriteLow = {"top0",      "top1",      "",     "",     " /=====\\",
                                             " |#ship#|", " \\=====/", "bot7", "bot8", "bot9"};
 
-TEST(ScrollSearch, FindsTheBandThatMovedWhereScrollingItSaves) {
+std::string Shown(const std::vector<ScrollBand>& bands) {
+  std::string shown;
+  for (const ScrollBand& b : bands)
+    shown += "[" + std::to_string(b.Top) + ".." + std::to_string(b.Bottom) + " by " + std::to_string(b.Shift) + "]";
+  return shown;
+}
+
+// A sprite falls in the upper rows while a ship climbs in the lower ones:
+// two bands, the lower one stretched down to the bottom row over rows
+// that gain as much with it as without, so a line deleted at its top
+// scrolls it.
+const std::vector<std::string> FallAndClimbBefore = {"", " \\=V=/", "  \\_/", "", "", "", "", "   /A\\", "  <#=#>", ""};
+const std::vector<std::string> FallAndClimbAfter = {"", "", " \\=V=/", "  \\_/", "", "", "   /A\\", "  <#=#>", "", ""};
+
+TEST(ScrollSearch, FindsTheBandsThatMovedWhereScrollingThemSaves) {
   struct Case {
     const char* what;
     std::vector<std::string> shown, wanted;
-    bool found;
-    ScrollBand band;
+    std::string bands;  // as Shown gives them
   } cases[] = {
-      {"the sprite one row down", SpriteHigh, SpriteOneDown, true, {2, 5, 1}},
-      {"the sprite two rows down", SpriteHigh, SpriteLow, true, {2, 6, 2}},
-      {"the sprite two rows up", SpriteLow, SpriteHigh, true, {2, 6, -2}},
-      {"nothing moved", SpriteHigh, SpriteHigh, false, {}},
+      {"the sprite one row down", SpriteHigh, SpriteOneDown, "[2..5 by 1]"},
+      {"the sprite two rows down", SpriteHigh, SpriteLow, "[2..6 by 2]"},
+      {"the sprite two rows up", SpriteLow, SpriteHigh, "[2..6 by -2]"},
+      {"one sprite falls, another climbs", FallAndClimbBefore, FallAndClimbAfter, "[0..3 by 1][6..9 by -1]"},
+      {"nothing moved", SpriteHigh, SpriteHigh, ""},
       {"new rows, no moved copy of any",
        SpriteHigh,
        {"top0", "top1", "  *******", "  *******", "  *******", "", "", "bot7", "bot8", "bot9"},
-       false,
-       {}},
+       ""},
       {"moved, but too little to pay for the scroll",
        {"top0", "x", "", "", "", "", "", "bot7", "bot8", "bot9"},
        {"top0", "", "x", "", "", "", "", "bot7", "bot8", "bot9"},
-       false,
-       {}},
+       ""},
       {"four rows is further than the search looks",
        {"top0", " /=====\\", " |#ship#|", " \\=====/", "mid4", "mid5", "", "", "", "bot9"},
        {"top0", "", "", "", "mid4", " /=====\\", " |#ship#|", " \\=====/", "", "bot9"},
-       false,
-       {}},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Search search(OutputCapabilities::XtermClass(), 10);
-    ScrollBand band;
-    ASSERT_EQ(search.Find(c.shown, c.wanted, band), c.found)
-        << "band " << band.Top << ".." << band.Bottom << " by " << band.Shift;
-    if (c.found) {
-      EXPECT_EQ(band.Top, c.band.Top);
-      EXPECT_EQ(band.Bottom, c.band.Bottom);
-      EXPECT_EQ(band.Shift, c.band.Shift);
-    }
+    EXPECT_EQ(Shown(search.Find(c.shown, c.wanted)), c.bands);
   }
 }
 
@@ -131,8 +139,9 @@ TEST(ScrollSearch, ScrollsOnlyTheWaysTheTerminalHas) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Search search(c.capabilities, 10);
-    ScrollBand band;
-    ASSERT_EQ(search.Find(SpriteHigh, SpriteOneDown, band), c.found);
+    std::vector<ScrollBand> found = search.Find(SpriteHigh, SpriteOneDown);
+    ASSERT_EQ(!found.empty(), c.found);
+    ScrollBand band = c.found ? found[0] : ScrollBand{};
     if (!c.found) {
       EXPECT_EQ(search.search.Cost(ScrollBand{2, 5, 1}, TerminalCursor{true, 0, 0}), CapabilityCosts::None);
       continue;
