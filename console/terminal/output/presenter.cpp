@@ -84,7 +84,7 @@ void Presenter::MoveTo(const MemoryConsole& screen, int x, int y) {
 
 void Presenter::Scroll(const ScrollBand& band) {
   pen_.SetForErase(frame_);  // the rows a scroll uncovers take the current background
-  scroll_search_.Send(band, frame_, cursor_);
+  scroll_search_.Send(band, &frame_, cursor_);
   auto row = [this](int y) { return front_.begin() + static_cast<ptrdiff_t>(y) * width_; };
   // The uncovered rows are blank, unless the terminal may bring back rows
   // it kept beyond that edge of the screen: then they are not known.

@@ -229,10 +229,11 @@ int ScrollSearch::Find(TerminalCursor cursor, ScrollBand bands[MaxBands]) {
   }
   ScrollBand chosen[MaxBands];
   int count = ChooseBands(chosen), kept = 0;
-  // Each band weighed from where the cursor is, also stretched over rows
+  // Each band weighed from where the cursor will be, also stretched over rows
   // that cost nothing to take along (the rows next to it that gain as much
   // with it as without, up to the next band), which may make its moves or
   // its way cheaper; kept only where it saves more than it costs.
+  TerminalCursor at = cursor;  // where the bands kept so far leave it
   for (int c = 0; c < count; ++c) {
     ScrollBand band = chosen[c];
     int shift_index = 0;
@@ -247,12 +248,12 @@ int ScrollSearch::Find(TerminalCursor cursor, ScrollBand bands[MaxBands]) {
     long best = 0;
     for (ScrollBand way : {band, ScrollBand{top, band.Bottom, band.Shift}, ScrollBand{band.Top, bottom, band.Shift},
                            ScrollBand{top, bottom, band.Shift}}) {
-      unsigned cost = Cost(way, cursor);
+      unsigned cost = Cost(way, at);
       if (cost == CapabilityCosts::None) continue;
       long net = BandGain(way, shift_index) - static_cast<long>(cost);
       if (net > best) best = net, bands[kept] = way;
     }
-    if (best > 0) ++kept;
+    if (best > 0) Send(bands[kept++], nullptr, at);
   }
   return kept;
 }
@@ -320,9 +321,9 @@ unsigned ScrollSearch::Cost(const ScrollBand& band, TerminalCursor cursor) {
   return cost;
 }
 
-void ScrollSearch::Send(const ScrollBand& band, std::string& bytes, TerminalCursor& cursor) {
+void ScrollSearch::Send(const ScrollBand& band, std::string* bytes, TerminalCursor& cursor) {
   unsigned cost;
-  Sending sending{&bytes, cursor, 0};
+  Sending sending{bytes, cursor, 0};
   switch (CheaperWay(band, cursor, cost)) {
     case Way::InRegion: ScrollInRegion(band, sending); break;
     case Way::ByLines: ScrollByLines(band, sending); break;

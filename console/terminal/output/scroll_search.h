@@ -74,8 +74,9 @@ class ScrollSearch {
   // What scrolling `band` costs from `cursor`, the cheaper way
   // (CapabilityCosts::None: the terminal has no way).
   unsigned Cost(const ScrollBand& band, TerminalCursor cursor);
-  // Sends the cheaper way into `bytes`; `cursor` is left where it leaves it.
-  void Send(const ScrollBand& band, std::string& bytes, TerminalCursor& cursor);
+  // Sends the cheaper way into `bytes` (none: only where it leaves the
+  // cursor is worked out); `cursor` is left where it leaves it.
+  void Send(const ScrollBand& band, std::string* bytes, TerminalCursor& cursor);
   // The shown rows' hashes move with a scroll; uncovered rows are not known.
   void ShownRowsScrolled(const ScrollBand& band);
   // Row `y` was drawn: it shows the wanted row now.

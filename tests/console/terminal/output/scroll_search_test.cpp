@@ -148,7 +148,7 @@ TEST(ScrollSearch, ScrollsOnlyTheWaysTheTerminalHas) {
     }
     std::string bytes;
     TerminalCursor cursor{true, 0, 0};
-    search.search.Send(band, bytes, cursor);
+    search.search.Send(band, &bytes, cursor);
     EXPECT_EQ(bytes, c.sent);
     EXPECT_EQ(search.search.Cost(band, TerminalCursor{true, 0, 0}), bytes.size()) << "weighed as sent";
   }
