@@ -43,14 +43,20 @@ uint64_t FrameMeasure::RowHash(const Cell* cells, int columns) {
   return (even ^ odd) * FnvPrime;
 }
 
+// Most cells repeat the one before (runs of blanks): its look is kept.
 long FrameMeasure::BlankCostOf(const Cell* cells, int columns, uint32_t plain_blank) {
   BlankCounter counter;
-  for (int x = 0; x < columns; ++x) counter.Add(cells[x].Written && LookOf(cells[x]) != plain_blank, RunCost);
+  Cell last{0, false, 0};
+  bool last_inked = false;
+  for (int x = 0; x < columns; ++x) {
+    const Cell& cell = cells[x];
+    if (!(cell == last)) last = cell, last_inked = cell.Written && LookOf(cell) != plain_blank;
+    counter.Add(last_inked, RunCost);
+  }
   return counter.Cost;
 }
 
-void FrameMeasure::Measure(const Cell* wanted, Cell* shown, int stride, int columns, int rows, uint32_t plain_blank,
-                           Cell blank) {
+void FrameMeasure::Measure(const Cell* wanted, Cell* shown, int stride, int columns, int rows, uint32_t plain_blank) {
   size_t count = static_cast<size_t>(rows);
   InPlaceCost.assign(count, 0);
   FirstChange.assign(count, columns);
@@ -58,37 +64,37 @@ void FrameMeasure::Measure(const Cell* wanted, Cell* shown, int stride, int colu
   WantedHash.assign(count, 0);
   BlankCost.assign(count, -1);
   BlanksToDraw = TotalCost = 0;
-  // Most cells repeat the one before (runs of blanks): its look is kept.
-  Cell last = blank;
-  uint32_t last_look = LookOf(blank);
   for (int y = 0; y < rows; ++y) {
     const Cell* want = wanted + static_cast<std::ptrdiff_t>(y) * stride;
     Cell* have = shown + static_cast<std::ptrdiff_t>(y) * stride;
     if (std::memcmp(want, have, static_cast<size_t>(columns) * sizeof(Cell)) == 0) continue;
+    // Only the cells from the first that differs to the last are weighed.
+    int first = 0, last = columns - 1;
+    while (want[first] == have[first]) ++first;
+    while (want[last] == have[last]) --last;
     unsigned cost = 0;
     bool in_run = false;
     int blanks = 0;  // changed cells in a row that become plain blanks
-    BlankCounter on_blank;
-    for (int x = 0; x < columns; ++x) {
+    for (int x = first; x <= last; ++x) {
       const Cell& cell = want[x];
-      if (!(cell == last)) last = cell, last_look = LookOf(cell);
-      uint32_t look = last_look;
-      on_blank.Add(cell.Written && look != plain_blank, RunCost);
       bool changed = false;
+      bool blank = false;
       if (!cell.Written && have[x].Written) {
         PartlyUnwritten[y] = true;
         changed = true;  // left behind by a scroll of the console: blanked when drawn
       } else if (cell.Written && !(cell == have[x])) {
+        uint32_t look = LookOf(cell);
         if (look == LookOf(have[x])) {
           have[x] = cell;
         } else {
           changed = true;
-          BlanksToDraw += look == plain_blank;
+          blank = look == plain_blank;
+          BlanksToDraw += blank;
         }
       }
       // A stretch of blanks is erased, not written: past a few it costs
       // nothing more.
-      blanks = changed && look == plain_blank ? blanks + 1 : 0;
+      blanks = blank ? blanks + 1 : 0;
       if (changed) {
         cost += (blanks > EraseCost ? 0 : 1) + (in_run ? 0 : RunCost);
         if (FirstChange[y] > x) FirstChange[y] = x;
@@ -98,7 +104,7 @@ void FrameMeasure::Measure(const Cell* wanted, Cell* shown, int stride, int colu
     InPlaceCost[y] = cost;
     TotalCost += cost;
     WantedHash[y] = RowHash(want, columns);
-    BlankCost[y] = on_blank.Cost;
+    BlankCost[y] = BlankCostOf(want, columns, plain_blank);
   }
 }
 

@@ -34,9 +34,8 @@ struct FrameMeasure {
 
   // Over the first `columns` cells of the first `rows` rows; `wanted` and
   // `shown` are `stride` cells a row. `plain_blank` is the look of a cell
-  // an erase leaves; `blank` a cell that looks so, as most are held.
-  void Measure(const Cell* wanted, Cell* shown, int stride, int columns, int rows, uint32_t plain_blank,
-               Cell blank = Cell{' ', true, 0x07});
+  // an erase leaves.
+  void Measure(const Cell* wanted, Cell* shown, int stride, int columns, int rows, uint32_t plain_blank);
 
   // A row's hash (64-bit FNV-1a over its cells' bytes; a cell nothing
   // wrote as one value): rows alike hash alike.

@@ -252,8 +252,7 @@ void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
   bool erases_ok = pen_.ErasesMakeOwnBlanks();
   // No cell is a plain blank where an erase does not leave the own blank.
   plain_blank_ = erases_ok ? LookOf(Cell{' ', true, own_attribute_}) : ~0u;
-  const Cell blank{' ', true, own_attribute_};
-  measure_.Measure(screen.Cells().data(), front_.data(), width_, columns, rows, plain_blank_, blank);
+  measure_.Measure(screen.Cells().data(), front_.data(), width_, columns, rows, plain_blank_);
   // A corner that writing would scroll, where nothing can insert before
   // it, takes only a look it can be mended to.
   bool corner_stuck = capabilities_.AutoWrap && !capabilities_.WrapLate && capabilities_.InsertCharacter.empty() &&
