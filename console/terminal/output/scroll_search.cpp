@@ -11,6 +11,9 @@ namespace {
 
 // A row of the terminal landing where no row of it can: never chosen.
 constexpr long NoRowLandsHere = -1000000;
+// The least a band must save, as weighed, to be scrolled: the weights are
+// estimates, and a band that saves less may well cost more.
+constexpr long MinimumNet = 4;
 // An uncovered row's gain not worked out yet.
 constexpr long NotWorkedOut = 1L << 40;
 
@@ -92,12 +95,23 @@ long ScrollSearch::LandingGain(int y, int shift) {
     bool mended = wanted == frame_.PlainBlank && frame_.CornerErasable;
     if (landing != wanted && !mended) return NoRowLandsHere;
   }
-  unsigned in_place = frame_.Measure->InPlaceCost[y];
-  bool same = WantedHash(y) == ShownHash(from);
-  // Right as it is: the shift keeps it only if the row it gets is the
-  // same; if not, it is drawn again (about as dear as on a blank row).
-  if (in_place == 0) return same ? 0 : -BlankRowCost(y);
-  return same ? static_cast<long>(in_place) : 0;
+  // A row that lands right gains what drawing it in place would have
+  // cost; one that lands wrong is drawn again over what landed, about as
+  // dear as on a blank row, or, where it is to be blank, what landed is
+  // erased.
+  long in_place = static_cast<long>(frame_.Measure->InPlaceCost[y]);
+  if (WantedHash(y) == ShownHash(from)) return in_place;
+  long on_blank = BlankRowCost(y);
+  if (on_blank > 0) return in_place - on_blank;
+  return in_place - (ShownInk(from) ? FrameMeasure::RunCost + FrameMeasure::EraseCost : 0);
+}
+
+// Worked out once and kept with the shown row.
+bool ScrollSearch::ShownInk(int y) {
+  if (shown_blank_cost_[y] < 0)
+    shown_blank_cost_[y] = FrameMeasure::BlankCostOf(frame_.Shown + static_cast<size_t>(y) * frame_.Stride,
+                                                     frame_.Columns, frame_.PlainBlank);
+  return shown_blank_cost_[y] > 0;
 }
 
 long ScrollSearch::UncoveredGain(int y) {
@@ -253,7 +267,7 @@ int ScrollSearch::Find(TerminalCursor cursor, ScrollBand bands[MaxBands]) {
       long net = BandGain(way, shift_index) - static_cast<long>(cost);
       if (net > best) best = net, bands[kept] = way;
     }
-    if (best > 0) Send(bands[kept++], nullptr, at);
+    if (best > MinimumNet) Send(bands[kept++], nullptr, at);
   }
   return kept;
 }

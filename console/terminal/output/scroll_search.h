@@ -90,6 +90,8 @@ class ScrollSearch {
   // What row `y` gains when shown row `y - shift` lands on it, and when a
   // scroll uncovers it (it goes blank).
   long LandingGain(int y, int shift);
+  // Whether shown row `y` has anything an erase would clear.
+  bool ShownInk(int y);
   long UncoveredGain(int y);
   // The shifts weighed, and what each row gains in a band of each.
   static constexpr int Shifts[] = {1, -1, 2, -2, 3, -3};
