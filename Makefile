@@ -128,9 +128,11 @@ test-windows:
 # Raspberry Pi would). Left out of the emulated run, and run natively in
 # `make test`: the one that times Escape to the game's own 100 ms (the
 # emulator is several times slower), the two that limit the address space
-# (the limit falls on the emulator's own memory), and the one that sends
-# every real-time signal (qemu-user keeps the last ones for itself).
-ARM64_LEFT_OUT = StartupAnswers\.EscapeIsNeverLostAmongThem|FatalReport\.HeapExhaustionRaisesOutOfMemory|WayOut\.RunningOutOfMemoryMidGame|TerminalConsole\.EndingSignalsRestoreTheTerminal
+# (the limit falls on the emulator's own memory), the one that sends
+# every real-time signal (qemu-user keeps the last ones for itself), and
+# the game's frames on every terminal description installed (minutes
+# under the emulator; the thirty-description replay runs there).
+ARM64_LEFT_OUT = StartupAnswers\.EscapeIsNeverLostAmongThem|FatalReport\.HeapExhaustionRaisesOutOfMemory|WayOut\.RunningOutOfMemoryMidGame|TerminalConsole\.EndingSignalsRestoreTheTerminal|EveryTerminal\.
 $(ARM64_BUILD)/CMakeCache.txt:
 	.ci/install-packages arm64
 	cmake -S . -B $(ARM64_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DBUILD_BENCHMARKS=OFF
