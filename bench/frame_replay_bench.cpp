@@ -313,7 +313,12 @@ class Slang {
     SLtt_Screen_Cols = width;
     SLutf8_enable(1);
     started_ = SLsmg_init_smg() == 0;
+    // Every colour pair defined before the first refresh: one defined
+    // later repaints the screen.
     SLtt_set_color(0, nullptr, Name(Own & 15, Own & 15), Name(Own >> 4, Own >> 4));
+    for (int fg = 0; fg < 16; ++fg)
+      for (int bg = 0; bg < 16; ++bg)
+        SLtt_set_color(Object(fg, bg), nullptr, Name(fg, Own & 15), Name(bg, (Own >> 4) & 15));
     SLsmg_refresh();
     start_ = pty_.Take();
   }
@@ -353,19 +358,10 @@ class Slang {
     if (showing_.Colours < 16 && (colour & 8) != 0) palette |= 8;
     return Names[palette];
   }
-  SLsmg_Color_Type Object(int fg, int bg) {
-    auto key = std::make_pair(fg, bg);
-    auto found = objects_.find(key);
-    if (found != objects_.end()) return found->second;
-    auto object = static_cast<SLsmg_Color_Type>(objects_.size() + 1);
-    SLtt_set_color(object, nullptr, Name(fg, Own & 15), Name(bg, (Own >> 4) & 15));
-    objects_[key] = object;
-    return object;
-  }
+  static SLsmg_Color_Type Object(int fg, int bg) { return static_cast<SLsmg_Color_Type>(1 + fg * 16 + bg); }
 
   Pty pty_;
   screen_check::Showing showing_;
-  std::map<std::pair<int, int>, SLsmg_Color_Type> objects_;
   bool started_ = false;
   std::string start_;
 };
