@@ -93,7 +93,10 @@ gtest_discover_tests(terminfo_tests PROPERTIES TIMEOUT 120)
 # exactly its description.
 add_executable(every_terminal_tests console/terminal/output/every_terminal_test.cpp
                console/terminal/output/presenter_on_descriptions_test.cpp console/terminal/output/terminfo_screen.cpp console/terminal/terminfo/declared_sequences.cpp)
-target_compile_definitions(every_terminal_tests PRIVATE DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+# Under the sanitizers, a tenth of the ticks: the same entries and ways, in
+# minutes rather than a quarter of an hour.
+target_compile_definitions(every_terminal_tests PRIVATE DATA_DIR="${CMAKE_SOURCE_DIR}/data"
+                                                       UNDER_SANITIZERS=$<BOOL:${SANITIZE}>)
 target_include_directories(every_terminal_tests PRIVATE ${CURSES_INCLUDE_DIRS})
 target_link_libraries(every_terminal_tests game_rules test_support ${CURSES_LIBRARIES} GTest::gtest_main)
 gtest_discover_tests(every_terminal_tests PROPERTIES TIMEOUT 600)

@@ -45,6 +45,9 @@ uint64_t FrameMeasure::RowHash(const Cell* cells, int columns) {
 
 // Most cells repeat the one before (runs of blanks): its look is kept.
 long FrameMeasure::BlankCostOf(const Cell* cells, int columns, uint32_t plain_blank) {
+  // A row of one cell repeated (a blank row) is settled at once.
+  if (columns > 0 && std::memcmp(cells, cells + 1, static_cast<size_t>(columns - 1) * sizeof(Cell)) == 0)
+    return cells[0].Written && LookOf(cells[0]) != plain_blank ? columns + static_cast<long>(RunCost) : 0;
   BlankCounter counter;
   Cell last{0, false, 0};
   bool last_inked = false;

@@ -106,9 +106,12 @@ void Presenter::Scroll(const ScrollBand& band) {
 // Whether rows `y` to the last are all plain blanks, worked out once a frame.
 bool Presenter::BlankFrom(const MemoryConsole& screen, int y, int rows, int columns) {
   if (blank_from_[y] >= 0) return blank_from_[y] != 0;
-  bool blank = true;
+  // Most blank rows are one cell repeated: a row whose cells each equal
+  // the next is settled by one comparison and one look.
   const Cell* cells = WantedRow(screen, y);
-  for (int x = 0; blank && x < columns; ++x) blank = LookOf(cells[x]) == plain_blank_;
+  bool blank = std::memcmp(cells, cells + 1, static_cast<size_t>(columns - 1) * sizeof(Cell)) == 0 &&
+               LookOf(cells[0]) == plain_blank_;
+  for (int x = 0; !blank && x < columns && LookOf(cells[x]) == plain_blank_; ++x) blank = x == columns - 1;
   blank = blank && BlankFrom(screen, y + 1, rows, columns);
   blank_from_[y] = blank ? 1 : 0;
   return blank;

@@ -100,7 +100,7 @@ long ScrollSearch::LandingGain(int y, int shift) {
   // dear as on a blank row, or, where it is to be blank, what landed is
   // erased.
   long in_place = static_cast<long>(frame_.Measure->InPlaceCost[y]);
-  if (WantedHash(y) == ShownHash(from)) return in_place;
+  if (wanted_hash_[y] == shown_hash_[from]) return in_place;  // both worked out by Find
   long on_blank = BlankRowCost(y);
   if (on_blank > 0) return in_place - on_blank;
   return in_place - (ShownInk(from) ? FrameMeasure::RunCost + FrameMeasure::EraseCost : 0);
@@ -159,6 +159,11 @@ int ScrollSearch::ChooseBands(ScrollBand bands[MaxBands]) {
   int rows = frame_.Rows;
   int base[ShiftCount];
   for (int i = 0, next = 1; i < ShiftCount; ++i) base[i] = next, next += std::abs(Shifts[i]) + 1;
+  // Only the shifts some row gains by take part.
+  int active[ShiftCount], active_count = 0;
+  for (int i = 0; i < ShiftCount; ++i)
+    if (usable_[i]) active[active_count++] = i;
+  if (active_count == 0) return 0;
   long value[States], next_value[States];
   std::fill(value, value + States, Impossible);
   value[0] = 0;
@@ -167,15 +172,16 @@ int ScrollSearch::ChooseBands(ScrollBand bands[MaxBands]) {
     int8_t* came = &came_from_[static_cast<size_t>(y) * States];
     // The best state a band may end in, or no band.
     int free_state = 0;
-    for (int i = 0; i < ShiftCount; ++i) {
-      int last = base[i] + std::abs(Shifts[i]);
+    for (int a = 0; a < active_count; ++a) {
+      int last = base[active[a]] + std::abs(Shifts[active[a]]);
       if (value[last] > value[free_state]) free_state = last;
     }
     std::fill(next_value, next_value + States, Impossible);
     next_value[0] = value[free_state];
     came[0] = static_cast<int8_t>(free_state);
-    for (int i = 0; i < ShiftCount; ++i) {
-      if (!usable_[i]) continue;
+    long uncovered = UncoveredGain(y);
+    for (int a = 0; a < active_count; ++a) {
+      int i = active[a];
       int shift = Shifts[i], n = std::abs(shift), b = base[i];
       long landing = Gain(i, y);
       long start = value[free_state] - static_cast<long>(inside_cost_[i]);
@@ -183,9 +189,9 @@ int ScrollSearch::ChooseBands(ScrollBand bands[MaxBands]) {
         if (v > next_value[state]) next_value[state] = v, came[state] = static_cast<int8_t>(from);
       };
       if (shift > 0) {
-        set(b, start + UncoveredGain(y), free_state);
+        set(b, start + uncovered, free_state);
         for (int k = 1; k < n; ++k)
-          if (value[b + k - 1] > Impossible) set(b + k, value[b + k - 1] + UncoveredGain(y), b + k - 1);
+          if (value[b + k - 1] > Impossible) set(b + k, value[b + k - 1] + uncovered, b + k - 1);
         if (landing > NoRowLandsHere) {
           if (value[b + n - 1] > Impossible) set(b + n, value[b + n - 1] + landing, b + n - 1);
           if (value[b + n] > Impossible) set(b + n, value[b + n] + landing, b + n);
@@ -196,7 +202,7 @@ int ScrollSearch::ChooseBands(ScrollBand bands[MaxBands]) {
           if (value[b] > Impossible) set(b, value[b] + landing, b);
         }
         for (int k = 1; k <= n; ++k)
-          if (value[b + k - 1] > Impossible) set(b + k, value[b + k - 1] + UncoveredGain(y), b + k - 1);
+          if (value[b + k - 1] > Impossible) set(b + k, value[b + k - 1] + uncovered, b + k - 1);
       }
     }
     std::copy(next_value, next_value + States, value);
@@ -231,6 +237,8 @@ int ScrollSearch::ChooseBands(ScrollBand bands[MaxBands]) {
 int ScrollSearch::Find(TerminalCursor cursor, ScrollBand bands[MaxBands]) {
   int rows = frame_.Rows;
   WeighShifts();
+  // Every row's hashes worked out once, then compared.
+  for (int y = 0; y < rows; ++y) WantedHash(y), ShownHash(y);
   // A shift no row gains by is left out of the pass.
   for (int i = 0; i < ShiftCount; ++i) {
     long most = NoRowLandsHere;

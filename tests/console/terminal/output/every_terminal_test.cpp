@@ -28,7 +28,7 @@
 namespace con {
 namespace {
 
-constexpr int Width = 80, Height = 30, Ticks = 600;
+constexpr int Width = 80, Height = 30, Ticks = UNDER_SANITIZERS ? 60 : 600;
 constexpr int Shares = 8;
 
 const std::vector<MemoryConsole>& Frames() {

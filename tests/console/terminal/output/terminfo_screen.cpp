@@ -97,8 +97,11 @@ std::string TerminfoScreen::Declare(const char* capability, std::string bytes, M
 
 std::string TerminfoScreen::Load(const char* terminal, int width, int height) {
   int error = 0;
-  if (setupterm(terminal, -1, &error) != OK)
+  if (setupterm(terminal, -1, &error) != OK) {
+    // ncurses may have read the entry before refusing it: it is freed.
+    if (cur_term != nullptr) del_curterm(cur_term);
     return error == 1 ? "a hard-copy terminal" : "not one ncurses drives (generic, or not installed)";
+  }
   *this = TerminfoScreen();
   width_ = width, height_ = height;
   Restart();
