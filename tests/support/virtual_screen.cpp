@@ -2,22 +2,7 @@
 
 #include <vterm.h>
 
-namespace {
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
-
-}  // namespace
+#include "tests/support/utf8.h"
 
 VirtualScreen::VirtualScreen(int columns, int rows) : columns_(columns), rows_(rows), vt_(vterm_new(rows, columns)) {
   vterm_set_utf8(vt_, 1);

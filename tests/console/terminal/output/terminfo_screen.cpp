@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "tests/console/terminal/terminfo/declared_sequences.h"
+#include "tests/support/utf8.h"
 
 enum class TerminfoScreen::Step : uint8_t {
   MoveTo,        // cup, home: row First, column Second
@@ -184,19 +185,7 @@ void TerminfoScreen::Restart() {
 
 std::string TerminfoScreen::Row(int y) const {
   std::string row;
-  for (int x = 0; x < width_; ++x) {
-    char32_t c = At(x, y).Glyph;
-    if (c < 0x80) {
-      row += static_cast<char>(c);
-    } else if (c < 0x800) {
-      row += static_cast<char>(0xC0 | (c >> 6));
-      row += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      row += static_cast<char>(0xE0 | (c >> 12));
-      row += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      row += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
+  for (int x = 0; x < width_; ++x) AppendUtf8(row, At(x, y).Glyph);
   return row;
 }
 
