@@ -89,7 +89,10 @@ TEST(Launcher, ThePromptStartsBelowTheField) {
   term.Cursor(column, row);
   EXPECT_EQ(row, 45);
   EXPECT_EQ(column, 0);
-  EXPECT_EQ(term.Row(0).substr(0, 3), "10 ") << "the last frame stays";
+  // The ship, not the score: an enemy at the top can cover the score.
+  std::string field;
+  for (int y = 0; y < 45; ++y) field += term.Row(y) + "\n";
+  EXPECT_NE(field.find("<#=#>"), std::string::npos) << "the last frame stays:\n" << field;
 }
 
 TEST(Launcher, HelpAndVersion) {
