@@ -59,6 +59,50 @@ long FrameMeasure::BlankCostOf(const Cell* cells, int columns, uint32_t plain_bl
   return counter.Cost;
 }
 
+int FrameMeasure::FirstInkOf(const Cell* cells, int columns, uint32_t plain_blank) {
+  for (int x = 0; x < columns; ++x)
+    if (cells[x].Written && LookOf(cells[x]) != plain_blank) return x;
+  return -1;
+}
+
+// Cells compared as the 4 bytes they are.
+inline uint32_t BytesOf(const Cell& cell) {
+  uint32_t bytes;
+  std::memcpy(&bytes, &cell, sizeof bytes);
+  return bytes;
+}
+
+// Two cells to a comparison from each end, to the first and last that
+// differ; then only the cells whose bytes differ are looked at.
+unsigned FrameMeasure::CostOver(const Cell* want, const Cell* have, int columns, uint32_t plain_blank) {
+  auto pair = [](const Cell* cells, int x) {
+    uint64_t bytes;
+    std::memcpy(&bytes, cells + x, sizeof bytes);
+    return bytes;
+  };
+  int first = 0, last = columns - 1;
+  while (first + 2 <= columns && pair(want, first) == pair(have, first)) first += 2;
+  while (first < columns && BytesOf(want[first]) == BytesOf(have[first])) ++first;
+  if (first == columns) return 0;
+  while (last - 1 > first && pair(want, last - 1) == pair(have, last - 1)) last -= 2;
+  while (BytesOf(want[last]) == BytesOf(have[last])) --last;
+  unsigned cost = 0;
+  bool in_run = false;
+  int blanks = 0;
+  for (int x = first; x <= last; ++x) {
+    bool changed = false, blank = false;
+    if (BytesOf(want[x]) != BytesOf(have[x])) {
+      uint32_t look = LookOf(want[x]);
+      changed = want[x].Written ? look != LookOf(have[x]) : have[x].Written;
+      blank = changed && look == plain_blank;
+    }
+    blanks = blank ? blanks + 1 : 0;
+    if (changed) cost += (blanks > EraseCost ? 0 : 1) + (in_run ? 0 : RunCost);
+    in_run = changed;
+  }
+  return cost;
+}
+
 void FrameMeasure::Measure(const Cell* wanted, Cell* shown, int stride, int columns, int rows, uint32_t plain_blank) {
   size_t count = static_cast<size_t>(rows);
   InPlaceCost.assign(count, 0);

@@ -40,6 +40,11 @@ struct FrameMeasure {
   // A row's hash (64-bit FNV-1a over its cells' bytes; a cell nothing
   // wrote as one value): rows alike hash alike.
   static uint64_t RowHash(const Cell* cells, int columns);
+  // What drawing the row `wanted` over the row `shown` costs, about, as
+  // InPlaceCost weighs it.
+  static unsigned CostOver(const Cell* wanted, const Cell* shown, int columns, uint32_t plain_blank);
+  // The first column an erase would clear (-1: none).
+  static int FirstInkOf(const Cell* cells, int columns, uint32_t plain_blank);
   // What drawing a row on a blank row costs, about.
   static long BlankCostOf(const Cell* cells, int columns, uint32_t plain_blank);
 };

@@ -25,16 +25,19 @@ ScrollSearch::ScrollSearch(const OutputCapabilities& capabilities, CapabilityWri
       visible_height_(height),
       shown_hash_(static_cast<size_t>(height)),
       shown_hashed_(static_cast<size_t>(height), false),
-      shown_blank_cost_(static_cast<size_t>(height), -1) {}
+      shown_blank_cost_(static_cast<size_t>(height), -1),
+      shown_first_ink_(static_cast<size_t>(height), NotFound) {}
 
 void ScrollSearch::ForgetShownRows() {
   shown_hashed_.assign(shown_hashed_.size(), false);
   shown_blank_cost_.assign(shown_blank_cost_.size(), -1);
+  shown_first_ink_.assign(shown_first_ink_.size(), NotFound);
 }
 
 void ScrollSearch::ForgetShownRow(int y) {
   shown_hashed_[y] = false;
   shown_blank_cost_[y] = -1;
+  shown_first_ink_[y] = NotFound;
 }
 
 void ScrollSearch::StartFrame(const Frame& frame) {
@@ -43,9 +46,13 @@ void ScrollSearch::StartFrame(const Frame& frame) {
   hashed_.assign(rows, false);
   wanted_hash_.resize(rows);
   blank_cost_.assign(rows, -1);
+  first_ink_.assign(rows, NotFound);
   gains_.resize(rows * ShiftCount);
   uncovered_.assign(rows, NotWorkedOut);
-  if (frame.PlainBlank != plain_blank_) shown_blank_cost_.assign(shown_blank_cost_.size(), -1);
+  if (frame.PlainBlank != plain_blank_) {
+    shown_blank_cost_.assign(shown_blank_cost_.size(), -1);
+    shown_first_ink_.assign(shown_first_ink_.size(), NotFound);
+  }
   plain_blank_ = frame.PlainBlank;
 }
 
@@ -96,14 +103,14 @@ long ScrollSearch::LandingGain(int y, int shift) {
     if (landing != wanted && !mended) return NoRowLandsHere;
   }
   // A row that lands right gains what drawing it in place would have
-  // cost; one that lands wrong is drawn again over what landed, about as
-  // dear as on a blank row, or, where it is to be blank, what landed is
-  // erased.
+  // cost; one that lands wrong is drawn over what landed: on a blank row,
+  // as dear as drawing it there; else the two rows are compared.
   long in_place = static_cast<long>(frame_.Measure->InPlaceCost[y]);
   if (wanted_hash_[y] == shown_hash_[from]) return in_place;  // both worked out by Find
-  long on_blank = BlankRowCost(y);
-  if (on_blank > 0) return in_place - on_blank;
-  return in_place - (ShownInk(from) ? FrameMeasure::RunCost + FrameMeasure::EraseCost : 0);
+  if (!ShownInk(from)) return in_place - BlankRowCost(y);
+  return in_place - static_cast<long>(FrameMeasure::CostOver(frame_.Wanted + static_cast<size_t>(y) * frame_.Stride,
+                                                             frame_.Shown + static_cast<size_t>(from) * frame_.Stride,
+                                                             frame_.Columns, frame_.PlainBlank));
 }
 
 // Worked out once and kept with the shown row.
@@ -112,6 +119,19 @@ bool ScrollSearch::ShownInk(int y) {
     shown_blank_cost_[y] = FrameMeasure::BlankCostOf(frame_.Shown + static_cast<size_t>(y) * frame_.Stride,
                                                      frame_.Columns, frame_.PlainBlank);
   return shown_blank_cost_[y] > 0;
+}
+
+int ScrollSearch::FirstInk(const Cell* cells) {
+  return FrameMeasure::FirstInkOf(cells, frame_.Columns, frame_.PlainBlank);
+}
+
+bool ScrollSearch::StartsAlike(int y, int from) {
+  const Cell* wanted = frame_.Wanted + static_cast<size_t>(y) * frame_.Stride;
+  const Cell* shown = frame_.Shown + static_cast<size_t>(from) * frame_.Stride;
+  if (first_ink_[y] == NotFound) first_ink_[y] = FirstInk(wanted);
+  if (shown_first_ink_[from] == NotFound) shown_first_ink_[from] = FirstInk(shown);
+  int x = first_ink_[y];
+  return x >= 0 && x == shown_first_ink_[from] && LookOf(wanted[x]) == LookOf(shown[x]);
 }
 
 long ScrollSearch::UncoveredGain(int y) {
@@ -239,15 +259,19 @@ int ScrollSearch::Find(TerminalCursor cursor, ScrollBand bands[MaxBands]) {
   WeighShifts();
   // Every row's hashes worked out once, then compared.
   for (int y = 0; y < rows; ++y) WantedHash(y), ShownHash(y);
-  // A shift no row gains by is left out of the pass.
+  // Only the shifts that bring some row with ink where it is wanted, or
+  // nearly (the same first cell with ink), take part in the pass, and only
+  // theirs are weighed row by row.
   for (int i = 0; i < ShiftCount; ++i) {
-    long most = NoRowLandsHere;
-    for (int y = 0; y < rows; ++y) {
-      long gain = LandingGain(y, Shifts[i]);
-      gains_[static_cast<size_t>(i) * rows + y] = gain;
-      most = std::max(most, gain);
+    usable_[i] = false;
+    if (inside_cost_[i] == CapabilityCosts::None) continue;
+    for (int y = std::max(0, Shifts[i]); y < rows + std::min(0, Shifts[i]) && !usable_[i]; ++y) {
+      int from = y - Shifts[i];
+      if (frame_.Measure->InPlaceCost[y] == 0 || BlankRowCost(y) == 0) continue;
+      usable_[i] = wanted_hash_[y] == shown_hash_[from] || (ShownInk(from) && StartsAlike(y, from));
     }
-    usable_[i] = most > 0 && inside_cost_[i] != CapabilityCosts::None;
+    if (usable_[i])
+      for (int y = 0; y < rows; ++y) gains_[static_cast<size_t>(i) * rows + y] = LandingGain(y, Shifts[i]);
   }
   ScrollBand chosen[MaxBands];
   int count = ChooseBands(chosen), kept = 0;
@@ -359,6 +383,7 @@ void ScrollSearch::ShownRowsScrolled(const ScrollBand& band) {
     shown_hash_[to] = shown_hash_[from];
     shown_hashed_[to] = shown_hashed_[from];
     shown_blank_cost_[to] = shown_blank_cost_[from];
+    shown_first_ink_[to] = shown_first_ink_[from];
   };
   if (band.Shift > 0) {
     for (int y = band.Bottom; y >= band.Top + band.Shift; --y) move_row(y, y - band.Shift);
@@ -376,6 +401,7 @@ void ScrollSearch::RowDrawn(int y) {
   shown_hashed_[y] = hashed_[y] && whole;
   shown_hash_[y] = wanted_hash_[y];
   shown_blank_cost_[y] = whole ? blank_cost_[y] : -1;
+  shown_first_ink_[y] = whole ? first_ink_[y] : NotFound;
 }
 
 }  // namespace con

@@ -3,19 +3,23 @@
 // them), the terminal can scroll them itself instead of having them drawn
 // again.
 //
-// The search hashes rows (a shown row's hash, and what drawing it on a
-// blank row costs, are kept from frame to frame until the row changes; a
-// wanted row's are worked out when first asked for) and weighs every row
-// for shifts of 1 to 3 rows each way: a row that lands right gains what
-// drawing it in place would have cost, a row that lands wrong loses what
-// drawing it on a blank row costs, and the rows a scroll uncovers go
-// blank. One pass down the rows then chooses the bands, of any shifts and
-// as many as pay, that gain the most together, each band charged what
-// scrolling a band of its shift costs (less for one down to the bottom
-// row, which inserting lines alone scrolls). Each band chosen is then
-// weighed at what it costs from where the cursor is, its edges stretched
-// over rows it costs nothing to take along where that is cheaper, and kept
-// only where it saves more than it costs.
+// The search hashes rows (a shown row's hash, what drawing it on a blank
+// row costs and its first cell with ink are kept from frame to frame until
+// the row changes; a wanted row's are worked out when first asked for) and
+// weighs the rows for shifts of 1 to 3 rows each way: those shifts that
+// bring some row with ink where it is wanted, or nearly (the same first
+// cell with ink in the same column: a sprite with a beam's cell beside
+// it). A row that lands right gains what drawing it in place would have
+// cost; a row that lands wrong gains that less what drawing it over what
+// landed costs (the two rows compared, unless what landed is blank), and
+// the rows a scroll uncovers go blank. One pass down the rows then chooses
+// the bands, of any shifts and as many as pay, that gain the most
+// together, each band charged what scrolling a band of its shift costs
+// (less for one down to the bottom row, which inserting lines alone
+// scrolls). Each band chosen is then weighed at what it costs from where
+// the cursor is, its edges stretched over rows it costs nothing to take
+// along where that is cheaper, and kept only where it saves more than it
+// costs.
 //
 // A band is scrolled the cheaper of two ways the terminal may have: within
 // a scrolling region, or by deleting lines on one side of the band and
@@ -83,6 +87,7 @@ class ScrollSearch {
   void RowDrawn(int y);
 
  private:
+  static constexpr int NotFound = -2;
   uint64_t ShownHash(int y);
   uint64_t WantedHash(int y);
   // What drawing wanted row `y` on a blank row costs, about.
@@ -92,6 +97,11 @@ class ScrollSearch {
   long LandingGain(int y, int shift);
   // Whether shown row `y` has anything an erase would clear.
   bool ShownInk(int y);
+  // Whether shown row `from`, landing on row `y`, starts as the wanted row
+  // does: the same first cell with ink, in the same column. Asked of rows
+  // with ink that do not land right.
+  bool StartsAlike(int y, int from);
+  int FirstInk(const Cell* cells);
   long UncoveredGain(int y);
   // The shifts weighed, and what each row gains in a band of each.
   static constexpr int Shifts[] = {1, -1, 2, -2, 3, -3};
@@ -120,12 +130,14 @@ class ScrollSearch {
   std::vector<uint64_t> shown_hash_;
   std::vector<bool> shown_hashed_;
   std::vector<long> shown_blank_cost_;  // -1: not worked out
+  std::vector<int> shown_first_ink_;    // NotFound: not worked out
   uint32_t plain_blank_ = 0;            // the look the kept blank costs were worked out with
   // Of the frame: the wanted rows' hashes and blank rows' costs (-1: not
   // worked out yet).
   std::vector<uint64_t> wanted_hash_;
   std::vector<bool> hashed_;
   std::vector<long> blank_cost_;
+  std::vector<int> first_ink_;   // NotFound: not worked out
   std::vector<long> gains_;      // by shift, then row
   std::vector<long> uncovered_;  // by row; a value above any gain: not worked out
   // Of the pass down the rows: by row, the state each state came from.

@@ -26,6 +26,8 @@ std::vector<Cell> Row(const std::string& text) {
   return cells;
 }
 
+// Also what drawing one row over another costs, as the scroll search asks
+// of a row that lands where another is wanted: the same weighing.
 TEST(FrameMeasure, CostsChangesByRunAndTakesLookAlikes) {
   constexpr unsigned Run = FrameMeasure::RunCost;
   const uint32_t plain = LookOf(Cell{' ', true, 0x07});
@@ -49,6 +51,7 @@ TEST(FrameMeasure, CostsChangesByRunAndTakesLookAlikes) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<Cell> shown = Row(c.shown), wanted = Row(c.wanted);
+    EXPECT_EQ(FrameMeasure::CostOver(wanted.data(), shown.data(), 4, plain), c.cost) << "one row over another";
     FrameMeasure measure;
     measure.Measure(wanted.data(), shown.data(), 4, 4, 1, plain);
     EXPECT_EQ(measure.InPlaceCost[0], c.cost);
@@ -59,6 +62,18 @@ TEST(FrameMeasure, CostsChangesByRunAndTakesLookAlikes) {
     if (c.cost == 0) {
       EXPECT_TRUE(shown == wanted) << "the look-alike cells take the wanted bytes";
     }
+  }
+}
+
+TEST(FrameMeasure, FindsTheFirstCellAnEraseWouldClear) {
+  const uint32_t plain = LookOf(Cell{' ', true, 0x07});
+  struct Case {
+    const char* text;
+    int first;
+  } cases[] = {{"  ab", 2}, {"a   ", 0}, {"__ b", 3}, {"..a.", 2}, {"____", -1}, {"....", -1}};
+  for (const Case& c : cases) {
+    std::vector<Cell> row = Row(c.text);
+    EXPECT_EQ(FrameMeasure::FirstInkOf(row.data(), 4, plain), c.first) << c.text;
   }
 }
 

@@ -94,6 +94,11 @@ TEST(ScrollSearch, FindsTheBandsThatMovedWhereScrollingThemSaves) {
       {"the sprite two rows down", SpriteHigh, SpriteLow, "[2..6 by 2]"},
       {"the sprite two rows up", SpriteLow, SpriteHigh, "[2..6 by -2]"},
       {"one sprite falls, another climbs", FallAndClimbBefore, FallAndClimbAfter, "[0..3 by 1][6..9 by -1]"},
+      {"the field falls as the beam through it goes: rows that land nearly right (the beam's cell to erase) ride along",
+       {"10", "     *", " \\=V=/ *", "  \\_/  *", "     *", "     *", "  \\=V=/*", "   \\_/ *", "     ^", "    /A\\",
+        "   <#=#>", ""},
+       {"10", "", "", " \\=V=/", "  \\_/", "", "", "  \\=V=/", "   \\_/", "     ^", "    /A\\", "   <#=#>"},
+       "[1..11 by 1]"},
       {"nothing moved", SpriteHigh, SpriteHigh, ""},
       {"new rows, no moved copy of any",
        SpriteHigh,
@@ -110,7 +115,7 @@ TEST(ScrollSearch, FindsTheBandsThatMovedWhereScrollingThemSaves) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Search search(OutputCapabilities::XtermClass(), 10);
+    Search search(OutputCapabilities::XtermClass(), static_cast<int>(c.wanted.size()));
     EXPECT_EQ(Shown(search.Find(c.shown, c.wanted)), c.bands);
   }
 }
