@@ -31,7 +31,7 @@ void CapabilityWriter::PutMove(int x, int y, Sending& sending, unsigned rewrite,
   cursor = TerminalCursor{true, x, y};
 }
 
-void CapabilityWriter::PutLines(const std::string& counted, const std::string& single, int count, Sending& sending) {
+void CapabilityWriter::PutCounted(const std::string& counted, const std::string& single, int count, Sending& sending) {
   unsigned by_count = costs_.Of(counted, count);
   if (!single.empty() && single.size() * static_cast<size_t>(count) < by_count) {
     for (int i = 0; i < count; ++i) Put(single, {}, sending);

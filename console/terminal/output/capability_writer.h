@@ -41,9 +41,9 @@ class CapabilityWriter {
   // `shown_row` holds those cells, as the terminal shows them.
   void PutMove(int x, int y, Sending& sending, unsigned rewrite = CursorPlanner::NoWay,
                const Cell* shown_row = nullptr);
-  // `count` lines by the counted capability or by repeating the single
-  // one, whichever is shorter.
-  void PutLines(const std::string& counted, const std::string& single, int count, Sending& sending);
+  // `count` lines or characters (inserted, deleted, scrolled) by the
+  // counted capability or by repeating the single one, whichever is shorter.
+  void PutCounted(const std::string& counted, const std::string& single, int count, Sending& sending);
 
  private:
   CapabilityCosts& costs_;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 #include "console/code_page.h"
 #include "console/memory_console.h"
@@ -41,6 +42,9 @@ inline constexpr uint8_t BlankKey = GlyphKeys[' '];
 }  // namespace look
 
 inline bool IsBlankGlyph(uint8_t byte) { return look::GlyphKeys[byte] == look::BlankKey; }
+
+// The same bytes: the same look, without working it out.
+inline bool SameBytes(const Cell& a, const Cell& b) { return std::memcmp(&a, &b, sizeof(Cell)) == 0; }
 
 // Asked of every cell that changed, so it is a table lookup and a few
 // shifts, inline.

@@ -48,6 +48,8 @@ constexpr StringFrom Strings[] = {
     {Capability::ClearScreen, &O::Clear, Kind::Plain},
     {Capability::InsertCharacter, &O::InsertCharacter, Kind::Plain},
     {Capability::ParmInsertCharacter, &O::InsertCharacters, Kind::Parameterized},
+    {Capability::DeleteCharacter, &O::DeleteCharacter, Kind::Plain},
+    {Capability::ParmDch, &O::DeleteCharacters, Kind::Parameterized},
     {Capability::SetAForeground, &O::Foreground, Kind::Parameterized},
     {Capability::SetABackground, &O::Background, Kind::Parameterized},
     {Capability::OrigPair, &O::DefaultColours, Kind::Plain},
@@ -63,6 +65,7 @@ OutputCapabilities OutputCapabilities::FromEntry(const TerminfoEntry& entry) {
     std::string_view value = entry.String(string.From);
     out.*string.To = string.Is == Kind::Plain ? Unpadded(value) : std::string(value);
   }
+  if (!entry.String(Capability::EnterDeleteMode).empty()) out.DeleteCharacter.clear(), out.DeleteCharacters.clear();
   if (out.Clear.empty() && !out.Home.empty() && !out.EraseBelow.empty()) out.Clear = out.Home + out.EraseBelow;
   // Colours need a way to set both and to return to the defaults.
   int colours = entry.Get(Number::MaxColors);
@@ -111,6 +114,8 @@ OutputCapabilities OutputCapabilities::XtermClass() {
   out.Clear = "\x1b[H\x1b[2J";
   out.InsertCharacter = "\x1b[@";
   out.InsertCharacters = "\x1b[%p1%d@";
+  out.DeleteCharacter = "\x1b[P";
+  out.DeleteCharacters = "\x1b[%p1%dP";
   out.Foreground = "\x1b[%?%p1%{8}%<%t3%p1%d%e%p1%{16}%<%t9%p1%{8}%-%d%e38;5;%p1%d%;m";
   out.Background = "\x1b[%?%p1%{8}%<%t4%p1%d%e%p1%{16}%<%t10%p1%{8}%-%d%e48;5;%p1%d%;m";
   out.DefaultColours = "\x1b[39;49m";

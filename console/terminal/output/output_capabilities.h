@@ -27,6 +27,10 @@ struct OutputCapabilities {
   // Inserting a blank at the cursor, one or counted: how the bottom-right
   // cell is written where writing it would scroll the screen.
   std::string InsertCharacter, InsertCharacters;
+  // Deleting characters at the cursor, one or counted: the rest of the row
+  // moves left, blanks come in at its end. None where the terminal must be
+  // put in a delete mode first.
+  std::string DeleteCharacter, DeleteCharacters;
   // Colours: palette indices (ANSI order), the default pair, plain, bold.
   std::string Foreground, Background, DefaultColours, Plain, Bold;
   int Colours = 0;

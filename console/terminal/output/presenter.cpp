@@ -16,6 +16,8 @@ namespace {
 constexpr unsigned ScrollWorthCost = 8;
 // Writing cells again to move right is weighed over at most this many.
 constexpr int RewriteLimit = 8;
+// Cells found the same further right before deleting characters is weighed.
+constexpr int MatchedRun = 3;
 
 }  // namespace
 
@@ -167,6 +169,38 @@ int Presenter::EraseRun(const MemoryConsole& screen, int x, int y, int columns, 
   return last_changed;
 }
 
+void Presenter::DeleteStretch(const MemoryConsole& screen, int y, int from, int columns) {
+  const Cell* cells = WantedRow(screen, y);
+  Cell* shown = &front_[static_cast<size_t>(y) * width_];
+  int first = from;
+  while (first < columns && (SameBytes(cells[first], shown[first]) || LookOf(cells[first]) == LookOf(shown[first])))
+    ++first;
+  // The first wanted cell with ink from there, and the same few cells
+  // further right in the row shown: how far its cells have to come back.
+  int ink = first;
+  while (ink < columns && (!cells[ink].Written || LookOf(cells[ink]) == plain_blank_)) ++ink;
+  int run = std::min(MatchedRun, columns - ink), at = ink + 1;
+  while (at + run <= columns && !(SameBytes(shown[at], cells[ink]) &&
+                                  std::memcmp(shown + at, cells + ink, static_cast<size_t>(run) * sizeof(Cell)) == 0))
+    ++at;
+  if (at + run > columns) return;
+  int stretch = at - ink;
+  shifted_.assign(shown, shown + columns);
+  std::copy(shown + first + stretch, shown + columns, shifted_.begin() + first);
+  std::fill(shifted_.end() - stretch, shifted_.end(), Cell{' ', true, own_attribute_});
+  Sending weighed{nullptr, TerminalCursor{true, first, y}, 0};
+  writer_.PutCounted(capabilities_.DeleteCharacters, capabilities_.DeleteCharacter, stretch, weighed);
+  unsigned deleting =
+      FrameMeasure::RunCost + weighed.Cost + FrameMeasure::CostOver(cells, shifted_.data(), columns, plain_blank_);
+  if (deleting >= FrameMeasure::CostOver(cells, shown, columns, plain_blank_)) return;
+  MoveTo(screen, first, y);
+  pen_.SetForErase(frame_);  // the blanks coming in take the current background
+  Sending sending{&frame_, cursor_, 0};
+  writer_.PutCounted(capabilities_.DeleteCharacters, capabilities_.DeleteCharacter, stretch, sending);
+  cursor_ = sending.Where;
+  std::copy(shifted_.begin(), shifted_.end(), shown);
+}
+
 void Presenter::WriteGlyph(const Cell& cell) {
   frame_.append(GlyphOf(cell.Char).View());
   // The last column leaves the cursor waiting to wrap, or wrapped: its
@@ -201,6 +235,7 @@ bool Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
   const Cell* cells = WantedRow(screen, y);
   Cell* shown = &front_[static_cast<size_t>(y) * width_];
   if (std::memcmp(cells + from, shown + from, static_cast<size_t>(columns - from) * sizeof(Cell)) == 0) return false;
+  if (deletes_ok_) DeleteStretch(screen, y, from, columns);
   int written_up_to = -1;  // blanks up to here are written, not erased
   for (int x = from; x < columns; ++x) {
     const Cell& cell = cells[x];
@@ -264,6 +299,8 @@ void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
                          !capabilities_.EraseBelow.empty();
   scroll_search_.StartFrame({screen.Cells().data(), front_.data(), width_, columns, rows, &measure_, plain_blank_,
                              corner_stuck ? rows - 1 : -1, corner_erasable});
+  deletes_ok_ = erases_ok && columns == visible_width_ &&
+                (!capabilities_.DeleteCharacter.empty() || !capabilities_.DeleteCharacters.empty());
   blank_from_.assign(static_cast<size_t>(rows) + 1, -1);
   blank_from_[rows] = 1;
 

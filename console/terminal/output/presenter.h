@@ -84,6 +84,10 @@ class Presenter {
   // writing them (or where they cannot be written); the last column
   // handled, or -1 when they are to be written.
   int EraseRun(const MemoryConsole& screen, int x, int y, int columns, int rows);
+  // Where the row's cells from its first change on are shown further right
+  // (a stretch before them is gone), deletes that stretch, when that and
+  // drawing what is still wrong costs less than drawing the row as it is.
+  void DeleteStretch(const MemoryConsole& screen, int y, int from, int columns);
   void WriteGlyph(const Cell& cell);
   // Writes `corner` into the bottom-right cell where writing it would
   // scroll: next to it, then pushed into place by inserting a blank before
@@ -124,6 +128,8 @@ class Presenter {
   // blanks (-1: not known yet).
   uint32_t plain_blank_ = 0;
   std::vector<int8_t> blank_from_;
+  bool deletes_ok_ = false;    // characters may be deleted: the rows end where the terminal's do
+  std::vector<Cell> shifted_;  // a row as a deletion would leave it
 };
 
 }  // namespace con

@@ -317,7 +317,7 @@ bool ScrollSearch::ScrollInRegion(const ScrollBand& band, Sending& sending) {
   }
   // From the region's bottom row (forward) or its top (reverse).
   writer_.PutMove(0, up ? band.Bottom : band.Top, sending);
-  writer_.PutLines(by, one, std::abs(band.Shift), sending);
+  writer_.PutCounted(by, one, std::abs(band.Shift), sending);
   if (!whole) {
     writer_.Put(c.ScrollRegion, {0, visible_height_ - 1}, sending);
     sending.Where.Known = false;
@@ -338,11 +338,11 @@ bool ScrollSearch::ScrollByLines(const ScrollBand& band, Sending& sending) {
   if ((!up || !to_bottom) && !can_insert) return false;
   if (up || !to_bottom) {
     writer_.PutMove(0, up ? band.Top : band.Bottom - n + 1, sending);
-    writer_.PutLines(c.DeleteLines, c.DeleteLine, n, sending);
+    writer_.PutCounted(c.DeleteLines, c.DeleteLine, n, sending);
   }
   if (!up || !to_bottom) {
     writer_.PutMove(0, up ? band.Bottom - n + 1 : band.Top, sending);
-    writer_.PutLines(c.InsertLines, c.InsertLine, n, sending);
+    writer_.PutCounted(c.InsertLines, c.InsertLine, n, sending);
   }
   return true;
 }

@@ -147,6 +147,22 @@ TEST_F(PresenterTest, AScrollLeavesNoOldGlyphBehind) {
   EXPECT_EQ(terminal.Row(0).substr(14, 3), "   ");
 }
 
+// A row whose text lost a stretch before its end (the ship's rows leaving
+// the status line): the stretch is deleted and the rest comes back left,
+// without being drawn again.
+TEST_F(PresenterTest, AStretchGoneFromARowIsDeleted) {
+  CrtStartUp(console);
+  ClrScr();
+  Write("10 /A\\     <#=#> x");
+  Present();
+  ClrScr();
+  Write("10<#=#> x");
+  std::string bytes = Present();
+  EXPECT_NE(bytes.find("\x1b[9P"), std::string::npos) << ::testing::PrintToString(bytes);
+  EXPECT_EQ(bytes.find("<#=#>"), std::string::npos) << "not drawn again";
+  EXPECT_EQ(terminal.Row(0), "10<#=#> x           ");
+}
+
 TEST_F(PresenterTest, ForgetRepaintsAfterTheTerminalLostItsContent) {
   CrtStartUp(console);
   ClrScr();
@@ -282,6 +298,38 @@ TEST(PresenterOnEntries, AScrollUncoversRowsInThePaintedBackground) {
   for (int x : {0, 5, 10, 19}) {
     SCOPED_TRACE(x);
     EXPECT_EQ(scoansi.terminal.Background(x, 0), 0) << "painted black, not the terminal's default";
+  }
+}
+
+// With the console's colours painted, the blanks a deletion brings in at
+// the row's end must be painted too: where erases fill with the current
+// background (xterm-256color) the stretch is deleted; where they fill with
+// the terminal's default (screen) the cells are drawn instead.
+TEST(PresenterOnEntries, DeletedCharactersBringInThePaintedBackground) {
+  for (const char* name : {"xterm-256color", "screen"}) {
+    SCOPED_TRACE(name);
+    OnEntry on(name);
+    ClrScr();
+    Write("10 /A\\     <#=#> x");
+    GotoXY(1, 6);
+    TextAttr = 0x47;  // drawn last: the pen ends on red
+    Write("!");
+    on.Present();
+    TextAttr = 0x07;
+    ClrScr();
+    Write("10<#=#> x");
+    GotoXY(1, 6);
+    TextAttr = 0x47;
+    Write("!");
+    TextAttr = 0x07;
+    on.Present();
+    EXPECT_EQ(on.sent.find("\x1b[9P") != std::string::npos, std::string(name) == "xterm-256color")
+        << ::testing::PrintToString(on.sent);
+    EXPECT_EQ(on.terminal.Row(0), "10<#=#> x           ");
+    for (int x : {9, 15, 19}) {
+      SCOPED_TRACE(x);
+      EXPECT_EQ(on.terminal.Background(x, 0), 0) << "painted black, not the terminal's default";
+    }
   }
 }
 

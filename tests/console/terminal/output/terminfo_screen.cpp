@@ -27,6 +27,7 @@ enum class TerminfoScreen::Step : uint8_t {
   EraseBelow,
   Clear,
   InsertCharacters,  // ich1 ich
+  DeleteCharacters,  // dch1 dch, where no delete mode is asked for
   Foreground,
   Background,
   DefaultColours,  // op
@@ -145,6 +146,10 @@ std::string TerminfoScreen::Load(const char* terminal, int width, int height) {
   counted("dl", 1, height, [](int n) { return Meaning{Step::DeleteLines, n}; });
   counted("ech", 1, most, [](int n) { return Meaning{Step::EraseCharacters, n}; });
   counted("ich", 1, width, [](int n) { return Meaning{Step::InsertCharacters, n}; });
+  if (const char* mode = StringOf("smdc"); mode == nullptr || *mode == 0) {
+    plain("dch1", {Step::DeleteCharacters, 1});
+    counted("dch", 1, width, [](int n) { return Meaning{Step::DeleteCharacters, n}; });
+  }
   counted("hpa", 0, width - 1, [](int x) { return Meaning{Step::Column, x}; });
   counted("vpa", 0, height - 1, [](int y) { return Meaning{Step::Row, y}; });
   if (const char* program = StringOf("cup"))
@@ -332,6 +337,14 @@ std::string TerminfoScreen::Apply(const Meaning& m) {
       Cell* row = &At(0, y_);
       std::copy_backward(row + x_, row + width_ - m.First, row + width_);
       Fill(x_, y_, m.First);
+      return "";
+    }
+    case Step::DeleteCharacters: {
+      if (!known_ || pending_) return "with the cursor's place not known";
+      if (x_ + m.First > width_) return "past the line's end";
+      Cell* row = &At(0, y_);
+      std::copy(row + x_ + m.First, row + width_, row + x_);
+      Fill(width_ - m.First, y_, m.First);
       return "";
     }
     case Step::Foreground:

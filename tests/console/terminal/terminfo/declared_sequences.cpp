@@ -39,6 +39,12 @@ bool DeclaredSequences::Load(const char* terminal, int width, int height) {
     if (const char* program = Capability(name))
       for (int n = 1; n <= most; ++n) add(tiparm(program, n));
   if (const char* program = Capability("ich")) add(tiparm(program, 1));
+  // Deleting characters, where no delete mode is asked for.
+  if (const char* mode = Capability("smdc"); mode == nullptr || *mode == 0) {
+    add(Capability("dch1"));
+    if (const char* program = Capability("dch"))
+      for (int n = 1; n <= width; ++n) add(tiparm(program, n));
+  }
   if (const char* program = Capability("hpa"))
     for (int x = 0; x < width; ++x) add(tiparm(program, x));
   if (const char* program = Capability("vpa"))
