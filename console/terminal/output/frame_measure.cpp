@@ -12,21 +12,42 @@ namespace {
 constexpr uint64_t FnvOffsetBasis = 0xCBF29CE484222325ull;
 constexpr uint64_t FnvPrime = 0x100000001B3ull;
 
-// A cell as a number: its bytes, or one value where nothing wrote it.
-uint64_t ValueOf(const Cell& cell) {
-  return cell.Written ? (cell.Char | static_cast<uint64_t>(cell.Attributes) << 8) : UnknownLook;
+// Two cells as one number: cells are compared two at a time.
+inline uint64_t PairAt(const Cell* cells) {
+  uint64_t bytes;
+  std::memcpy(&bytes, cells, sizeof bytes);
+  return bytes;
 }
 
-// Inked: a written cell an erase does not leave; each run of them costs a
-// byte a cell and a move to it.
-struct BlankCounter {
-  long Cost = 0;
-  bool InRun = false;
-  void Add(bool inked, unsigned run_cost) {
-    if (inked) Cost += 1 + (InRun ? 0 : run_cost);
-    InRun = inked;
-  }
-};
+// Where the run of cells with the bytes of `cells[x]` ends.
+inline int RunEnd(const Cell* cells, int x, int columns) {
+  uint32_t one;
+  std::memcpy(&one, cells + x, sizeof one);
+  uint64_t two = one | static_cast<uint64_t>(one) << 32;
+  int end = x + 1;
+  while (end + 4 <= columns && ((PairAt(cells + end) ^ two) | (PairAt(cells + end + 2) ^ two)) == 0) end += 4;
+  while (end + 2 <= columns && PairAt(cells + end) == two) end += 2;
+  while (end < columns && SameBytes(cells[end], cells[x])) ++end;
+  return end;
+}
+
+// The first and the last column where two rows' bytes differ (the rows
+// differ somewhere).
+inline int FirstDifference(const Cell* a, const Cell* b, int columns) {
+  int x = 0;
+  while (x + 4 <= columns && ((PairAt(a + x) ^ PairAt(b + x)) | (PairAt(a + x + 2) ^ PairAt(b + x + 2))) == 0) x += 4;
+  while (x + 2 <= columns && PairAt(a + x) == PairAt(b + x)) x += 2;
+  while (x < columns && SameBytes(a[x], b[x])) ++x;
+  return x;
+}
+inline int LastDifference(const Cell* a, const Cell* b, int first, int columns) {
+  int x = columns - 1;
+  while (x - 3 > first && ((PairAt(a + x - 1) ^ PairAt(b + x - 1)) | (PairAt(a + x - 3) ^ PairAt(b + x - 3))) == 0)
+    x -= 4;
+  while (x - 1 > first && PairAt(a + x - 1) == PairAt(b + x - 1)) x -= 2;
+  while (SameBytes(a[x], b[x])) --x;
+  return x;
+}
 
 }  // namespace
 
@@ -36,62 +57,53 @@ uint64_t FrameMeasure::RowHash(const Cell* cells, int columns) {
   uint64_t even = FnvOffsetBasis, odd = FnvOffsetBasis ^ 1;
   int x = 0;
   for (; x + 4 <= columns; x += 4) {
-    even = (even ^ (ValueOf(cells[x]) | ValueOf(cells[x + 1]) << 24)) * FnvPrime;
-    odd = (odd ^ (ValueOf(cells[x + 2]) | ValueOf(cells[x + 3]) << 24)) * FnvPrime;
+    even = (even ^ PairAt(cells + x)) * FnvPrime;
+    odd = (odd ^ PairAt(cells + x + 2)) * FnvPrime;
   }
-  for (; x < columns; ++x) even = (even ^ ValueOf(cells[x])) * FnvPrime;
+  for (; x < columns; ++x) {
+    uint32_t one;
+    std::memcpy(&one, cells + x, sizeof one);
+    even = (even ^ one) * FnvPrime;
+  }
   return (even ^ odd) * FnvPrime;
 }
 
-// Most cells repeat the one before (runs of blanks): its look is kept.
+// Each run of cells with ink costs a byte a cell and a move to it.
 long FrameMeasure::BlankCostOf(const Cell* cells, int columns, uint32_t plain_blank) {
   // A row of one cell repeated (a blank row) is settled at once.
   if (columns > 0 && std::memcmp(cells, cells + 1, static_cast<size_t>(columns - 1) * sizeof(Cell)) == 0)
     return cells[0].Written && LookOf(cells[0]) != plain_blank ? columns + static_cast<long>(RunCost) : 0;
-  BlankCounter counter;
-  Cell last{0, false, 0};
-  bool last_inked = false;
-  for (int x = 0; x < columns; ++x) {
-    const Cell& cell = cells[x];
-    if (!(cell == last)) last = cell, last_inked = cell.Written && LookOf(cell) != plain_blank;
-    counter.Add(last_inked, RunCost);
+  // Runs of one cell (blanks, mostly) are passed over two cells at a time.
+  long cost = 0;
+  bool in_run = false;
+  for (int x = 0; x < columns;) {
+    int end = RunEnd(cells, x, columns);
+    bool inked = cells[x].Written && LookOf(cells[x]) != plain_blank;
+    if (inked) cost += (end - x) + (in_run ? 0 : static_cast<long>(RunCost));
+    in_run = inked;
+    x = end;
   }
-  return counter.Cost;
+  return cost;
 }
 
 int FrameMeasure::FirstInkOf(const Cell* cells, int columns, uint32_t plain_blank) {
-  for (int x = 0; x < columns; ++x)
+  for (int x = 0; x < columns; x = RunEnd(cells, x, columns))
     if (cells[x].Written && LookOf(cells[x]) != plain_blank) return x;
   return -1;
 }
 
-// Cells compared as the 4 bytes they are.
-inline uint32_t BytesOf(const Cell& cell) {
-  uint32_t bytes;
-  std::memcpy(&bytes, &cell, sizeof bytes);
-  return bytes;
-}
-
-// Two cells to a comparison from each end, to the first and last that
-// differ; then only the cells whose bytes differ are looked at.
+// Only the cells from the first that differs to the last are looked at,
+// and of those only the ones whose bytes differ.
 unsigned FrameMeasure::CostOver(const Cell* want, const Cell* have, int columns, uint32_t plain_blank) {
-  auto pair = [](const Cell* cells, int x) {
-    uint64_t bytes;
-    std::memcpy(&bytes, cells + x, sizeof bytes);
-    return bytes;
-  };
-  int first = 0, last = columns - 1;
-  while (first + 2 <= columns && pair(want, first) == pair(have, first)) first += 2;
-  while (first < columns && BytesOf(want[first]) == BytesOf(have[first])) ++first;
+  int first = FirstDifference(want, have, columns);
   if (first == columns) return 0;
-  while (last - 1 > first && pair(want, last - 1) == pair(have, last - 1)) last -= 2;
-  while (BytesOf(want[last]) == BytesOf(have[last])) --last;
+  int last = LastDifference(want, have, first, columns);
   unsigned cost = 0;
   bool in_run = false;
   int blanks = 0;
   for (int x = first; x <= last; ++x) {
     bool changed = false, blank = false;
-    if (BytesOf(want[x]) != BytesOf(have[x])) {
+    if (!SameBytes(want[x], have[x])) {
       uint32_t look = LookOf(want[x]);
       changed = want[x].Written ? look != LookOf(have[x]) : have[x].Written;
       blank = changed && look == plain_blank;
@@ -116,9 +128,7 @@ void FrameMeasure::Measure(const Cell* wanted, Cell* shown, int stride, int colu
     Cell* have = shown + static_cast<std::ptrdiff_t>(y) * stride;
     if (std::memcmp(want, have, static_cast<size_t>(columns) * sizeof(Cell)) == 0) continue;
     // Only the cells from the first that differs to the last are weighed.
-    int first = 0, last = columns - 1;
-    while (want[first] == have[first]) ++first;
-    while (want[last] == have[last]) --last;
+    int first = FirstDifference(want, have, columns), last = LastDifference(want, have, first, columns);
     unsigned cost = 0;
     bool in_run = false;
     int blanks = 0;  // changed cells in a row that become plain blanks
@@ -129,7 +139,7 @@ void FrameMeasure::Measure(const Cell* wanted, Cell* shown, int stride, int colu
       if (!cell.Written && have[x].Written) {
         PartlyUnwritten[y] = true;
         changed = true;  // left behind by a scroll of the console: blanked when drawn
-      } else if (cell.Written && !(cell == have[x])) {
+      } else if (cell.Written && !SameBytes(cell, have[x])) {
         uint32_t look = LookOf(cell);
         if (look == LookOf(have[x])) {
           have[x] = cell;

@@ -37,8 +37,8 @@ struct FrameMeasure {
   // an erase leaves.
   void Measure(const Cell* wanted, Cell* shown, int stride, int columns, int rows, uint32_t plain_blank);
 
-  // A row's hash (64-bit FNV-1a over its cells' bytes; a cell nothing
-  // wrote as one value): rows alike hash alike.
+  // A row's hash (FNV-1a over its cells' bytes, two cells to a step): rows
+  // of the same bytes hash alike.
   static uint64_t RowHash(const Cell* cells, int columns);
   // What drawing the row `wanted` over the row `shown` costs, about, as
   // InPlaceCost weighs it.
