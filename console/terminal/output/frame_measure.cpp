@@ -1,5 +1,6 @@
 #include "console/terminal/output/frame_measure.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -81,6 +82,23 @@ long FrameMeasure::BlankCostOf(const Cell* cells, int columns, uint32_t plain_bl
     bool inked = cells[x].Written && LookOf(cells[x]) != plain_blank;
     if (inked) cost += (end - x) + (in_run ? 0 : static_cast<long>(RunCost));
     in_run = inked;
+    x = end;
+  }
+  return cost;
+}
+
+// As CostOver weighs a plain blank row drawn over this one.
+long FrameMeasure::EraseCostOf(const Cell* cells, int columns, uint32_t plain_blank) {
+  long cost = 0;
+  int stretch = 0;  // cells of the current run an erase clears
+  for (int x = 0; x < columns;) {
+    int end = RunEnd(cells, x, columns);
+    if (LookOf(cells[x]) == plain_blank) {
+      stretch = 0;
+    } else {
+      cost += (stretch == 0 ? RunCost : 0) + std::min(end - x, std::max(0, EraseCost - stretch));
+      stretch += end - x;
+    }
     x = end;
   }
   return cost;

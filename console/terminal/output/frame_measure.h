@@ -45,6 +45,9 @@ struct FrameMeasure {
   static unsigned CostOver(const Cell* wanted, const Cell* shown, int columns, uint32_t plain_blank);
   // The first column an erase would clear (-1: none).
   static int FirstInkOf(const Cell* cells, int columns, uint32_t plain_blank);
+  // What erasing what a row shows costs, about: a move and a few bytes
+  // for each run of cells an erase would clear.
+  static long EraseCostOf(const Cell* cells, int columns, uint32_t plain_blank);
   // What drawing a row on a blank row costs, about.
   static long BlankCostOf(const Cell* cells, int columns, uint32_t plain_blank);
 };

@@ -16,8 +16,10 @@ namespace {
 constexpr unsigned ScrollWorthCost = 8;
 // Writing cells again to move right is weighed over at most this many.
 constexpr int RewriteLimit = 8;
-// Cells found the same further right before deleting characters is weighed.
+// Cells found the same further right before deleting characters is weighed,
+// on rows whose drawing costs more than this.
 constexpr int MatchedRun = 3;
+constexpr unsigned DeleteWorthCost = 2 * FrameMeasure::RunCost;
 
 }  // namespace
 
@@ -235,7 +237,6 @@ bool Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
   const Cell* cells = WantedRow(screen, y);
   Cell* shown = &front_[static_cast<size_t>(y) * width_];
   if (std::memcmp(cells + from, shown + from, static_cast<size_t>(columns - from) * sizeof(Cell)) == 0) return false;
-  if (deletes_ok_) DeleteStretch(screen, y, from, columns);
   int written_up_to = -1;  // blanks up to here are written, not erased
   for (int x = from; x < columns; ++x) {
     const Cell& cell = cells[x];
@@ -324,6 +325,9 @@ void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
     while (band < scrolled_bands && bands[band].Bottom < y) ++band;
     bool scrolled = band < scrolled_bands && y >= bands[band].Top;
     if (!scrolled && measure_.InPlaceCost[y] == 0) continue;
+    // A row in place that costs enough to draw may have lost a stretch.
+    if (deletes_ok_ && !scrolled && measure_.InPlaceCost[y] > DeleteWorthCost)
+      DeleteStretch(screen, y, measure_.FirstChange[y], columns);
     // A row a scroll left right keeps what the search knows of it.
     if (DrawRow(screen, y, scrolled ? 0 : measure_.FirstChange[y], columns, rows)) scroll_search_.RowDrawn(y);
   }

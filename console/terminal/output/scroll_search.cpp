@@ -20,25 +20,11 @@ constexpr long NotWorkedOut = 1L << 40;
 }  // namespace
 
 ScrollSearch::ScrollSearch(const OutputCapabilities& capabilities, CapabilityWriter& writer, int height)
-    : capabilities_(capabilities),
-      writer_(writer),
-      visible_height_(height),
-      shown_hash_(static_cast<size_t>(height)),
-      shown_hashed_(static_cast<size_t>(height), false),
-      shown_blank_cost_(static_cast<size_t>(height), -1),
-      shown_first_ink_(static_cast<size_t>(height), NotFound) {}
+    : capabilities_(capabilities), writer_(writer), visible_height_(height), shown_(static_cast<size_t>(height)) {}
 
-void ScrollSearch::ForgetShownRows() {
-  shown_hashed_.assign(shown_hashed_.size(), false);
-  shown_blank_cost_.assign(shown_blank_cost_.size(), -1);
-  shown_first_ink_.assign(shown_first_ink_.size(), NotFound);
-}
+void ScrollSearch::ForgetShownRows() { shown_.assign(shown_.size(), KeptRow{}); }
 
-void ScrollSearch::ForgetShownRow(int y) {
-  shown_hashed_[y] = false;
-  shown_blank_cost_[y] = -1;
-  shown_first_ink_[y] = NotFound;
-}
+void ScrollSearch::ForgetShownRow(int y) { shown_[y] = KeptRow{}; }
 
 void ScrollSearch::StartFrame(const Frame& frame) {
   frame_ = frame;
@@ -50,8 +36,7 @@ void ScrollSearch::StartFrame(const Frame& frame) {
   gains_.resize(rows * ShiftCount);
   uncovered_.assign(rows, NotWorkedOut);
   if (frame.PlainBlank != plain_blank_) {
-    shown_blank_cost_.assign(shown_blank_cost_.size(), -1);
-    shown_first_ink_.assign(shown_first_ink_.size(), NotFound);
+    for (KeptRow& row : shown_) row = KeptRow{row.Hash, row.Hashed};
   }
   plain_blank_ = frame.PlainBlank;
 }
@@ -60,11 +45,11 @@ void ScrollSearch::StartFrame(const Frame& frame) {
 // its bytes by the time rows are compared, so rows that look alike hash
 // alike.
 uint64_t ScrollSearch::ShownHash(int y) {
-  if (!shown_hashed_[y]) {
-    shown_hash_[y] = FrameMeasure::RowHash(frame_.Shown + static_cast<size_t>(y) * frame_.Stride, frame_.Columns);
-    shown_hashed_[y] = true;
+  if (!shown_[y].Hashed) {
+    shown_[y].Hash = FrameMeasure::RowHash(frame_.Shown + static_cast<size_t>(y) * frame_.Stride, frame_.Columns);
+    shown_[y].Hashed = true;
   }
-  return shown_hash_[y];
+  return shown_[y].Hash;
 }
 
 // A wanted row that is right as it stands has its shown row's hash; the
@@ -84,11 +69,11 @@ long ScrollSearch::BlankRowCost(int y) {
   if (blank_cost_[y] >= 0) return blank_cost_[y];
   bool as_shown = frame_.Measure->InPlaceCost[y] == 0 && !frame_.Measure->PartlyUnwritten[y];
   long cost = frame_.Measure->BlankCost[y];
-  if (cost < 0 && as_shown) cost = shown_blank_cost_[y];
+  if (cost < 0 && as_shown) cost = shown_[y].BlankCost;
   if (cost < 0)
     cost = FrameMeasure::BlankCostOf(frame_.Wanted + static_cast<size_t>(y) * frame_.Stride, frame_.Columns,
                                      frame_.PlainBlank);
-  if (as_shown) shown_blank_cost_[y] = cost;
+  if (as_shown) shown_[y].BlankCost = cost;
   return blank_cost_[y] = cost;
 }
 
@@ -104,10 +89,12 @@ long ScrollSearch::LandingGain(int y, int shift) {
   }
   // A row that lands right gains what drawing it in place would have
   // cost; one that lands wrong is drawn over what landed: on a blank row,
-  // as dear as drawing it there; else the two rows are compared.
+  // as dear as drawing it there; where it is to be blank, what landed is
+  // erased (both kept with their rows); else the two rows are compared.
   long in_place = static_cast<long>(frame_.Measure->InPlaceCost[y]);
-  if (wanted_hash_[y] == shown_hash_[from]) return in_place;  // both worked out by Find
+  if (wanted_hash_[y] == shown_[from].Hash) return in_place;  // both worked out by Find
   if (!ShownInk(from)) return in_place - BlankRowCost(y);
+  if (BlankRowCost(y) == 0) return in_place - ShownEraseCost(from);
   return in_place - static_cast<long>(FrameMeasure::CostOver(frame_.Wanted + static_cast<size_t>(y) * frame_.Stride,
                                                              frame_.Shown + static_cast<size_t>(from) * frame_.Stride,
                                                              frame_.Columns, frame_.PlainBlank));
@@ -115,10 +102,17 @@ long ScrollSearch::LandingGain(int y, int shift) {
 
 // Worked out once and kept with the shown row.
 bool ScrollSearch::ShownInk(int y) {
-  if (shown_blank_cost_[y] < 0)
-    shown_blank_cost_[y] = FrameMeasure::BlankCostOf(frame_.Shown + static_cast<size_t>(y) * frame_.Stride,
-                                                     frame_.Columns, frame_.PlainBlank);
-  return shown_blank_cost_[y] > 0;
+  if (shown_[y].BlankCost < 0)
+    shown_[y].BlankCost = FrameMeasure::BlankCostOf(frame_.Shown + static_cast<size_t>(y) * frame_.Stride,
+                                                    frame_.Columns, frame_.PlainBlank);
+  return shown_[y].BlankCost > 0;
+}
+
+long ScrollSearch::ShownEraseCost(int y) {
+  if (shown_[y].EraseCost < 0)
+    shown_[y].EraseCost = FrameMeasure::EraseCostOf(frame_.Shown + static_cast<size_t>(y) * frame_.Stride,
+                                                    frame_.Columns, frame_.PlainBlank);
+  return shown_[y].EraseCost;
 }
 
 int ScrollSearch::FirstInk(const Cell* cells) {
@@ -129,9 +123,9 @@ bool ScrollSearch::StartsAlike(int y, int from) {
   const Cell* wanted = frame_.Wanted + static_cast<size_t>(y) * frame_.Stride;
   const Cell* shown = frame_.Shown + static_cast<size_t>(from) * frame_.Stride;
   if (first_ink_[y] == NotFound) first_ink_[y] = FirstInk(wanted);
-  if (shown_first_ink_[from] == NotFound) shown_first_ink_[from] = FirstInk(shown);
+  if (shown_[from].FirstInk == NotFound) shown_[from].FirstInk = FirstInk(shown);
   int x = first_ink_[y];
-  return x >= 0 && x == shown_first_ink_[from] && LookOf(wanted[x]) == LookOf(shown[x]);
+  return x >= 0 && x == shown_[from].FirstInk && LookOf(wanted[x]) == LookOf(shown[x]);
 }
 
 long ScrollSearch::UncoveredGain(int y) {
@@ -268,7 +262,7 @@ int ScrollSearch::Find(TerminalCursor cursor, ScrollBand bands[MaxBands]) {
     for (int y = std::max(0, Shifts[i]); y < rows + std::min(0, Shifts[i]) && !usable_[i]; ++y) {
       int from = y - Shifts[i];
       if (frame_.Measure->InPlaceCost[y] == 0 || BlankRowCost(y) == 0) continue;
-      usable_[i] = wanted_hash_[y] == shown_hash_[from] || (ShownInk(from) && StartsAlike(y, from));
+      usable_[i] = wanted_hash_[y] == shown_[from].Hash || (ShownInk(from) && StartsAlike(y, from));
     }
     if (usable_[i])
       for (int y = 0; y < rows; ++y) gains_[static_cast<size_t>(i) * rows + y] = LandingGain(y, Shifts[i]);
@@ -379,12 +373,7 @@ void ScrollSearch::Send(const ScrollBand& band, std::string* bytes, TerminalCurs
 }
 
 void ScrollSearch::ShownRowsScrolled(const ScrollBand& band) {
-  auto move_row = [&](int to, int from) {
-    shown_hash_[to] = shown_hash_[from];
-    shown_hashed_[to] = shown_hashed_[from];
-    shown_blank_cost_[to] = shown_blank_cost_[from];
-    shown_first_ink_[to] = shown_first_ink_[from];
-  };
+  auto move_row = [&](int to, int from) { shown_[to] = shown_[from]; };
   if (band.Shift > 0) {
     for (int y = band.Bottom; y >= band.Top + band.Shift; --y) move_row(y, y - band.Shift);
     for (int y = band.Top; y < band.Top + band.Shift; ++y) ForgetShownRow(y);
@@ -398,10 +387,8 @@ void ScrollSearch::ShownRowsScrolled(const ScrollBand& band) {
 // where that was worked out and the row has no cell nothing writes.
 void ScrollSearch::RowDrawn(int y) {
   bool whole = !frame_.Measure->PartlyUnwritten[y];
-  shown_hashed_[y] = hashed_[y] && whole;
-  shown_hash_[y] = wanted_hash_[y];
-  shown_blank_cost_[y] = whole ? blank_cost_[y] : -1;
-  shown_first_ink_[y] = whole ? first_ink_[y] : NotFound;
+  shown_[y] =
+      KeptRow{wanted_hash_[y], hashed_[y] && whole, whole ? blank_cost_[y] : -1, -1, whole ? first_ink_[y] : NotFound};
 }
 
 }  // namespace con

@@ -4,14 +4,14 @@
 // again.
 //
 // The search hashes rows (a shown row's hash, what drawing it on a blank
-// row costs and its first cell with ink are kept from frame to frame until
-// the row changes; a wanted row's are worked out when first asked for) and
-// weighs the rows for shifts of 1 to 3 rows each way: those shifts that
-// bring some row with ink where it is wanted, or nearly (the same first
-// cell with ink in the same column: a sprite with a beam's cell beside
-// it). A row that lands right gains what drawing it in place would have
-// cost; a row that lands wrong gains that less what drawing it over what
-// landed costs (the two rows compared, unless what landed is blank), and
+// row and erasing it cost, and its first cell with ink are kept from frame
+// to frame until the row changes; a wanted row's are worked out when first
+// asked for) and weighs the rows for shifts of 1 to 3 rows each way: those
+// shifts that bring some row with ink where it is wanted, or nearly (the
+// same first cell with ink in the same column: a sprite with a beam's cell
+// beside it). A row that lands right gains what drawing it in place would
+// have cost; a row that lands wrong gains that less what drawing it over
+// what landed costs (the two rows compared, unless either is blank), and
 // the rows a scroll uncovers go blank. One pass down the rows then chooses
 // the bands, of any shifts and as many as pay, that gain the most
 // together, each band charged what scrolling a band of its shift costs
@@ -95,8 +95,10 @@ class ScrollSearch {
   // What row `y` gains when shown row `y - shift` lands on it, and when a
   // scroll uncovers it (it goes blank).
   long LandingGain(int y, int shift);
-  // Whether shown row `y` has anything an erase would clear.
+  // Whether shown row `y` has anything an erase would clear, and what
+  // erasing it costs.
   bool ShownInk(int y);
+  long ShownEraseCost(int y);
   // Whether shown row `from`, landing on row `y`, starts as the wanted row
   // does: the same first cell with ink, in the same column. Asked of rows
   // with ink that do not land right.
@@ -126,12 +128,17 @@ class ScrollSearch {
   CapabilityWriter& writer_;
   int visible_height_;
   Frame frame_{};
-  // The shown rows' hashes, kept until a row changes.
-  std::vector<uint64_t> shown_hash_;
-  std::vector<bool> shown_hashed_;
-  std::vector<long> shown_blank_cost_;  // -1: not worked out
-  std::vector<int> shown_first_ink_;    // NotFound: not worked out
-  uint32_t plain_blank_ = 0;            // the look the kept blank costs were worked out with
+  // What is worked out of a shown row, kept until the row changes (a
+  // scroll moves it with the row); -1 and NotFound: not worked out.
+  struct KeptRow {
+    uint64_t Hash = 0;
+    bool Hashed = false;
+    long BlankCost = -1;  // drawing it on a blank row
+    long EraseCost = -1;  // erasing what it shows
+    int FirstInk = NotFound;
+  };
+  std::vector<KeptRow> shown_;
+  uint32_t plain_blank_ = 0;  // the look the kept blank costs were worked out with
   // Of the frame: the wanted rows' hashes and blank rows' costs (-1: not
   // worked out yet).
   std::vector<uint64_t> wanted_hash_;

@@ -65,6 +65,28 @@ TEST(FrameMeasure, CostsChangesByRunAndTakesLookAlikes) {
   }
 }
 
+// Erasing a row: a move and a byte a cell for each run of cells an erase
+// clears, no more than an erase's worth for a long run; as drawing a
+// plain blank row over it is weighed.
+TEST(FrameMeasure, ErasingARowCostsAMoveAndAFewBytesARun) {
+  constexpr unsigned Run = FrameMeasure::RunCost;
+  const uint32_t plain = LookOf(Cell{' ', true, 0x07});
+  const std::vector<Cell> blank_row = Row("        ");
+  struct Case {
+    const char* text;
+    unsigned cost;
+  } cases[] = {
+      {"        ", 0},       {"________", 0},       {"ab      ", Run + 2}, {"a  b    ", 2 * (Run + 1)},
+      {"abcdefgh", Run + 4}, {"aaaaaaab", Run + 4}, {"..      ", Run + 2}, {"  ab.cd ", Run + 4},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::vector<Cell> row = Row(c.text);
+    EXPECT_EQ(FrameMeasure::EraseCostOf(row.data(), 8, plain), static_cast<long>(c.cost));
+    EXPECT_EQ(FrameMeasure::CostOver(blank_row.data(), row.data(), 8, plain), c.cost);
+  }
+}
+
 TEST(FrameMeasure, FindsTheFirstCellAnEraseWouldClear) {
   const uint32_t plain = LookOf(Cell{' ', true, 0x07});
   struct Case {
