@@ -11,6 +11,9 @@
 //     down (falling sprites), the terminal scrolls them itself where that
 //     is cheaper than drawing them again and the terminal can
 //     (scroll_search.h).
+//   - A row whose cells from some column on are shown further right (a
+//     stretch before them is gone) has that stretch deleted, where the
+//     terminal can delete characters and that is cheaper.
 //   - Runs of blanks go out as erases (to the end of the line, from its
 //     start, a count of characters, or a whole screen) wherever that is
 //     shorter, and only where an erase leaves the console's own blank.
