@@ -20,7 +20,7 @@ inline uint64_t PairAt(const Cell* cells) {
   return bytes;
 }
 
-// Eight cells of the same bytes in two rows (one vector comparison).
+// Eight cells of the same bytes in two rows, compared as one block.
 inline bool SameEight(const Cell* a, const Cell* b) { return std::memcmp(a, b, 8 * sizeof(Cell)) == 0; }
 
 // Where the run of cells with the bytes of `cells[x]` ends.
