@@ -127,7 +127,7 @@ int Presenter::EraseRun(const MemoryConsole& screen, int x, int y, int columns, 
   const Cell* shown = &front_[static_cast<size_t>(y) * width_];
   int end = x, last_changed = x;
   for (; end < columns && cells[end].Written && LookOf(cells[end]) == plain_blank_; ++end)
-    if (!(cells[end] == shown[end]) && LookOf(shown[end]) != plain_blank_) last_changed = end;
+    if (!SameBytes(cells[end], shown[end]) && LookOf(shown[end]) != plain_blank_) last_changed = end;
   bool to_row_end = end == columns && columns == visible_width_;
   unsigned span = static_cast<unsigned>(last_changed - x + 1);
   enum class Way { Write, Below, LineEnd, LineStart, Characters } way = Way::Write;
@@ -255,7 +255,7 @@ bool Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
       shown[x].Written = false;
       continue;
     }
-    if (cell == shown[x]) continue;
+    if (SameBytes(cell, shown[x])) continue;
     uint32_t look = LookOf(cell);
     if (look == LookOf(shown[x])) {
       shown[x] = cell;
