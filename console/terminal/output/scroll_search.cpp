@@ -281,13 +281,24 @@ int ScrollSearch::Find(TerminalCursor cursor, ScrollBand bands[MaxBands]) {
     long gain = BandGain(band, shift_index);
     int top_limit = c > 0 ? chosen[c - 1].Bottom + 1 : 0;
     int bottom_limit = c + 1 < count ? chosen[c + 1].Top - 1 : rows - 1;
-    int top = band.Top, bottom = band.Bottom;
-    while (top > top_limit && BandGain(ScrollBand{top - 1, band.Bottom, band.Shift}, shift_index) >= gain) --top;
-    while (bottom < bottom_limit && BandGain(ScrollBand{band.Top, bottom + 1, band.Shift}, shift_index) >= gain)
-      ++bottom;
+    // A row more at an edge: it lands, or it is uncovered and the row that
+    // was uncovered at that edge lands instead.
+    int n = std::abs(band.Shift), top = band.Top, bottom = band.Bottom;
+    auto moved = [&](int y) { return Gain(shift_index, y) - UncoveredGain(y); };
+    for (long stretched = gain; top > top_limit; --top) {
+      stretched += band.Shift < 0 ? Gain(shift_index, top - 1) : UncoveredGain(top - 1) + moved(top + n - 1);
+      if (stretched < gain) break;
+    }
+    for (long stretched = gain; bottom < bottom_limit; ++bottom) {
+      stretched += band.Shift > 0 ? Gain(shift_index, bottom + 1) : UncoveredGain(bottom + 1) + moved(bottom - n + 1);
+      if (stretched < gain) break;
+    }
     long best = 0;
-    for (ScrollBand way : {band, ScrollBand{top, band.Bottom, band.Shift}, ScrollBand{band.Top, bottom, band.Shift},
-                           ScrollBand{top, bottom, band.Shift}}) {
+    ScrollBand ways[] = {band, ScrollBand{top, band.Bottom, band.Shift}, ScrollBand{band.Top, bottom, band.Shift},
+                         ScrollBand{top, bottom, band.Shift}};
+    for (int w = 0; w < 4; ++w) {
+      const ScrollBand& way = ways[w];
+      if (std::find(ways, ways + w, way) != ways + w) continue;  // weighed already
       unsigned cost = Cost(way, at);
       if (cost == CapabilityCosts::None) continue;
       long net = BandGain(way, shift_index) - static_cast<long>(cost);
