@@ -144,7 +144,6 @@ void FrameMeasure::Measure(const Cell* wanted, Cell* shown, int stride, int colu
   FirstChange.assign(count, columns);
   PartlyUnwritten.assign(count, false);
   WantedHash.assign(count, 0);
-  BlankCost.assign(count, -1);
   BlanksToDraw = TotalCost = 0;
   for (int y = 0; y < rows; ++y) {
     const Cell* want = wanted + static_cast<std::ptrdiff_t>(y) * stride;
@@ -184,7 +183,6 @@ void FrameMeasure::Measure(const Cell* wanted, Cell* shown, int stride, int colu
     InPlaceCost[y] = cost;
     TotalCost += cost;
     WantedHash[y] = RowHash(want, columns);
-    BlankCost[y] = BlankCostOf(want, columns, plain_blank);
   }
 }
 

@@ -5,9 +5,8 @@
 // settled by one comparison; a cell that only looks like the shown one (cell_look.h) is taken into the shown copy as it
 // is wanted, so the next frame finds the row the same at once.
 //
-// The same pass works out, for each row that differs, what the scroll
-// search asks of it (scroll_search.h): its hash and what drawing it on a
-// blank row costs; one look at each cell serves all three.
+// The same pass works out, for each row that differs, the hash the scroll
+// search compares it by (scroll_search.h).
 #pragma once
 
 #include <cstdint>
@@ -27,10 +26,9 @@ struct FrameMeasure {
   std::vector<bool> PartlyUnwritten;  // a row with drawn cells nothing writes now
   unsigned BlanksToDraw = 0;          // changed cells that are plain blanks
   unsigned TotalCost = 0;
-  // Per row that differs from the shown one (else 0 and -1): the wanted
-  // row's hash (RowHash) and what drawing it on a blank row costs.
+  // Per row that differs from the shown one (else 0): the wanted row's
+  // hash (RowHash).
   std::vector<uint64_t> WantedHash;
-  std::vector<long> BlankCost;
 
   // Over the first `columns` cells of the first `rows` rows; `wanted` and
   // `shown` are `stride` cells a row. `plain_blank` is the look of a cell

@@ -64,12 +64,15 @@ uint64_t ScrollSearch::WantedHash(int y) {
 }
 
 // A row that is right as it stands costs what its shown row costs, which
-// is kept from frame to frame; the measure worked out every other.
+// is kept from frame to frame; so does one alike a few rows away (a sprite
+// that moved), found by its hash (worked out by Find); every other is
+// worked out.
 long ScrollSearch::BlankRowCost(int y) {
   if (blank_cost_[y] >= 0) return blank_cost_[y];
   bool as_shown = frame_.Measure->InPlaceCost[y] == 0 && !frame_.Measure->PartlyUnwritten[y];
-  long cost = frame_.Measure->BlankCost[y];
-  if (cost < 0 && as_shown) cost = shown_[y].BlankCost;
+  long cost = as_shown ? shown_[y].BlankCost : -1;
+  for (int from = std::max(0, y - 3); cost < 0 && from <= std::min(frame_.Rows - 1, y + 3); ++from)
+    if (shown_[from].Hashed && shown_[from].Hash == wanted_hash_[y]) cost = shown_[from].BlankCost;
   if (cost < 0)
     cost = FrameMeasure::BlankCostOf(frame_.Wanted + static_cast<size_t>(y) * frame_.Stride, frame_.Columns,
                                      frame_.PlainBlank);
