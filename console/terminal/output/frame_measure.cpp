@@ -35,9 +35,9 @@ inline int RunEnd(const Cell* cells, int x, int columns) {
   return end;
 }
 
-// The first and the last column where two rows' bytes differ (the rows
-// differ somewhere).
-inline int FirstDifference(const Cell* a, const Cell* b, int columns) {
+}  // namespace
+
+int FrameMeasure::FirstDifference(const Cell* a, const Cell* b, int columns) {
   int x = 0;
   while (x + 8 <= columns && SameEight(a + x, b + x)) x += 8;
   while (x + 4 <= columns && ((PairAt(a + x) ^ PairAt(b + x)) | (PairAt(a + x + 2) ^ PairAt(b + x + 2))) == 0) x += 4;
@@ -45,7 +45,8 @@ inline int FirstDifference(const Cell* a, const Cell* b, int columns) {
   while (x < columns && SameBytes(a[x], b[x])) ++x;
   return x;
 }
-inline int LastDifference(const Cell* a, const Cell* b, int first, int columns) {
+
+int FrameMeasure::LastDifference(const Cell* a, const Cell* b, int first, int columns) {
   int x = columns - 1;
   while (x - 7 > first && SameEight(a + x - 7, b + x - 7)) x -= 8;
   while (x - 3 > first && ((PairAt(a + x - 1) ^ PairAt(b + x - 1)) | (PairAt(a + x - 3) ^ PairAt(b + x - 3))) == 0)
@@ -54,8 +55,6 @@ inline int LastDifference(const Cell* a, const Cell* b, int first, int columns) 
   while (SameBytes(a[x], b[x])) --x;
   return x;
 }
-
-}  // namespace
 
 // Two cells to a step and two steps at once, so the multiplications do
 // not wait on one another.

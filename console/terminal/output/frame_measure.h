@@ -41,6 +41,11 @@ struct FrameMeasure {
   // What drawing the row `wanted` over the row `shown` costs, about, as
   // InPlaceCost weighs it.
   static unsigned CostOver(const Cell* wanted, const Cell* shown, int columns, uint32_t plain_blank);
+  // The first and the last column where two rows' bytes differ, found
+  // eight, four and two cells at a time (the first: `columns` where none
+  // does; the last: asked only of rows that differ after `first`).
+  static int FirstDifference(const Cell* a, const Cell* b, int columns);
+  static int LastDifference(const Cell* a, const Cell* b, int first, int columns);
   // The first column an erase would clear (-1: none).
   static int FirstInkOf(const Cell* cells, int columns, uint32_t plain_blank);
   // What erasing what a row shows costs, about: a move and a few bytes

@@ -237,8 +237,11 @@ bool Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
   const Cell* cells = WantedRow(screen, y);
   Cell* shown = &front_[static_cast<size_t>(y) * width_];
   if (std::memcmp(cells + from, shown + from, static_cast<size_t>(columns - from) * sizeof(Cell)) == 0) return false;
+  // Only the cells from the first whose bytes differ to the last are looked at.
+  from += FrameMeasure::FirstDifference(cells + from, shown + from, columns - from);
+  int last = FrameMeasure::LastDifference(cells, shown, from, columns);
   int written_up_to = -1;  // blanks up to here are written, not erased
-  for (int x = from; x < columns; ++x) {
+  for (int x = from; x <= last; ++x) {
     const Cell& cell = cells[x];
     if (!cell.Written) {
       // A scroll of the console moved a cell nothing wrote onto a drawn
