@@ -21,6 +21,12 @@ namespace {
 const std::string Game = GAME_BINARY;
 const std::string Data = DATA_DIR;
 
+// How soon after the later of an Escape and the answers the game has
+// ended: a lone Escape is known 50 ms after it came, and the game looks
+// at the keys once a tick (60 ms), so up to 110 ms, and the way out after
+// that; a busy machine adds a little.
+constexpr long long EscapeEndsWithinMs = 150;
+
 long long NowMs() {
   timespec now;
   clock_gettime(CLOCK_MONOTONIC, &now);
@@ -86,7 +92,8 @@ TEST(StartupAnswers, EscapeIsNeverLostAmongThem) {
       long long ended_at = NowMs();
       if (GAME_UNDER_SANITIZERS) continue;  // the limits are for the game at its own speed
       if (answered_at >= 0) {
-        EXPECT_LE(ended_at - std::max(escape_at, answered_at), 100) << "after the later of Escape and the answers";
+        EXPECT_LE(ended_at - std::max(escape_at, answered_at), EscapeEndsWithinMs)
+            << "after the later of Escape and the answers";
       } else {
         EXPECT_LE(ended_at - escape_at, 1100) << "after Escape, with no answer ever";
       }
