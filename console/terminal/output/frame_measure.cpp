@@ -40,8 +40,6 @@ inline int RunEnd(const Cell* cells, int x, int columns) {
 int FrameMeasure::FirstDifference(const Cell* a, const Cell* b, int columns) {
   int x = 0;
   while (x + 8 <= columns && SameEight(a + x, b + x)) x += 8;
-  while (x + 4 <= columns && ((PairAt(a + x) ^ PairAt(b + x)) | (PairAt(a + x + 2) ^ PairAt(b + x + 2))) == 0) x += 4;
-  while (x + 2 <= columns && PairAt(a + x) == PairAt(b + x)) x += 2;
   while (x < columns && SameBytes(a[x], b[x])) ++x;
   return x;
 }
@@ -49,9 +47,6 @@ int FrameMeasure::FirstDifference(const Cell* a, const Cell* b, int columns) {
 int FrameMeasure::LastDifference(const Cell* a, const Cell* b, int first, int columns) {
   int x = columns - 1;
   while (x - 7 > first && SameEight(a + x - 7, b + x - 7)) x -= 8;
-  while (x - 3 > first && ((PairAt(a + x - 1) ^ PairAt(b + x - 1)) | (PairAt(a + x - 3) ^ PairAt(b + x - 3))) == 0)
-    x -= 4;
-  while (x - 1 > first && PairAt(a + x - 1) == PairAt(b + x - 1)) x -= 2;
   while (SameBytes(a[x], b[x])) --x;
   return x;
 }

@@ -42,8 +42,8 @@ struct FrameMeasure {
   // InPlaceCost weighs it.
   static unsigned CostOver(const Cell* wanted, const Cell* shown, int columns, uint32_t plain_blank);
   // The first and the last column where two rows' bytes differ, found
-  // eight, four and two cells at a time (the first: `columns` where none
-  // does; the last: asked only of rows that differ after `first`).
+  // eight cells at a time (the first: `columns` where none does; the last:
+  // asked only of rows that differ after `first`).
   static int FirstDifference(const Cell* a, const Cell* b, int columns);
   static int LastDifference(const Cell* a, const Cell* b, int first, int columns);
   // The first column an erase would clear (-1: none).

@@ -171,12 +171,9 @@ int Presenter::EraseRun(const MemoryConsole& screen, int x, int y, int columns, 
   return last_changed;
 }
 
-void Presenter::DeleteStretch(const MemoryConsole& screen, int y, int from, int columns) {
+void Presenter::DeleteStretch(const MemoryConsole& screen, int y, int first, int columns) {
   const Cell* cells = WantedRow(screen, y);
   Cell* shown = &front_[static_cast<size_t>(y) * width_];
-  int first = from;
-  while (first < columns && (SameBytes(cells[first], shown[first]) || LookOf(cells[first]) == LookOf(shown[first])))
-    ++first;
   // The first wanted cell with ink from there, and the same few cells
   // further right in the row shown: how far its cells have to come back.
   int ink = first;

@@ -87,10 +87,11 @@ class Presenter {
   // writing them (or where they cannot be written); the last column
   // handled, or -1 when they are to be written.
   int EraseRun(const MemoryConsole& screen, int x, int y, int columns, int rows);
-  // Where the row's cells from its first change on are shown further right
-  // (a stretch before them is gone), deletes that stretch, when that and
-  // drawing what is still wrong costs less than drawing the row as it is.
-  void DeleteStretch(const MemoryConsole& screen, int y, int from, int columns);
+  // Where the row's cells from its first change (`first`, as the measure
+  // found it) on are shown further right (a stretch before them is gone),
+  // deletes that stretch, when that and drawing what is still wrong costs
+  // less than drawing the row as it is.
+  void DeleteStretch(const MemoryConsole& screen, int y, int first, int columns);
   void WriteGlyph(const Cell& cell);
   // Writes `corner` into the bottom-right cell where writing it would
   // scroll: next to it, then pushed into place by inserting a blank before
