@@ -17,7 +17,8 @@ target_sources(console_tests PRIVATE console/terminal/terminfo/terminfo_file_tes
                console/terminal/input/key_buffer_test.cpp console/terminal/output/cursor_planner_test.cpp
                console/terminal/output/frame_measure_test.cpp console/terminal/output/terminal_pen_test.cpp
                console/terminal/output/capability_costs_test.cpp console/terminal/output/scroll_search_test.cpp
-               console/terminal/output/glyphs_test.cpp console/terminal/locale_codeset_test.cpp)
+               console/terminal/output/glyphs_test.cpp console/terminal/locale_codeset_test.cpp
+               console/terminal/frame_pacer_test.cpp)
 gtest_discover_tests(console_tests)
 gtest_discover_tests(game_tests)
 
@@ -45,6 +46,16 @@ target_compile_definitions(play_tests PRIVATE GAME_BINARY="$<TARGET_FILE:game>"
 target_link_libraries(play_tests pty_terminal GTest::gtest_main)
 add_dependencies(play_tests game)
 gtest_discover_tests(play_tests PROPERTIES TIMEOUT 60)
+
+# The game's loop over slow and far lines, emulated.
+add_executable(line_probe game/posix/line_probe.cpp)
+target_link_libraries(line_probe game_rules test_support)
+build_for_reports(line_probe)
+add_executable(line_tests game/posix/line_test.cpp)
+target_compile_definitions(line_tests PRIVATE LINE_PROBE="$<TARGET_FILE:line_probe>" DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+target_link_libraries(line_tests emulated_line GTest::gtest_main)
+add_dependencies(line_tests line_probe)
+gtest_discover_tests(line_tests PROPERTIES TIMEOUT 120)
 
 # The game among other programs and people: a shell's jobs, the
 # terminal's answers, many players at once.

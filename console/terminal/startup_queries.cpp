@@ -17,8 +17,13 @@ StartupAnswers AskTerminal(ByteSink& out, TerminalInput& in) {
   out.Append(Queries);
   out.Flush();
   in.WaitUntil([&] { return decoder.DeviceAttributesReported(); }, ReplyWaitMs);
-  if (decoder.DeviceAttributesReported()) DeviceAttributesAnswered();
   StartupAnswers replies;
+  replies.AskedMs = now;
+  replies.QuestionBytes = sizeof Queries - 1;
+  if (decoder.DeviceAttributesReported()) {
+    DeviceAttributesAnswered();
+    replies.AnsweredMs = MonotonicMs();
+  }
   replies.CursorKnown = decoder.CursorReported(replies.CursorRow, replies.CursorColumn);
   int sync = decoder.SyncUpdateState();
   replies.SynchronizedUpdate = sync == 1 || sync == 2;

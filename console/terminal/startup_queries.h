@@ -8,6 +8,8 @@
 // meanwhile stay queued; replies that come later are read, never typed.
 #pragma once
 
+#include <cstdint>
+
 #include "console/terminal/input/terminal_input.h"
 #include "console/terminal/output/byte_sink.h"
 
@@ -19,6 +21,11 @@ struct StartupAnswers {
   bool DarkBackground = false;  // false too when the terminal does not say
   bool CursorKnown = false;
   int CursorRow = 0, CursorColumn = 0;  // 1-based, as the terminal reports
+  // When the questions went out, how many bytes they were, and when the
+  // device attributes came (-1: not within ReplyWaitMs): the line's first
+  // round trip.
+  int64_t AskedMs = 0, AnsweredMs = -1;
+  uint64_t QuestionBytes = 0;
 };
 
 constexpr int ReplyWaitMs = 250;

@@ -1,6 +1,8 @@
 #include "console/terminal/terminal_console.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 
 #include <unistd.h>
 #include <algorithm>
@@ -8,6 +10,7 @@
 #include <utility>
 
 #include "console/terminal/locale_codeset.h"
+#include "console/terminal/output_queue.h"
 #include "console/terminal/startup_queries.h"
 #include "console/terminal/terminal_modes.h"
 #include "console/terminal/terminal_signals.h"
@@ -37,6 +40,24 @@ KeypadMode KeypadModeOf(const TerminfoEntry& description, bool described) {
   if (!described) return {"\x1b=", "\x1b>"};
   return {Unpadded(description.String(Capability::KeypadXmit)), Unpadded(description.String(Capability::KeypadLocal))};
 }
+
+// The same terminal opened again, as a description of its own that never
+// blocks (the one the program was given is shared with the shell, whose
+// modes it must not change); -1 where it cannot be.
+int OpenWithoutBlocking(int fd) {
+  char name[256];
+  if (ttyname_r(fd, name, sizeof name) != 0) return -1;
+  int own = open(name, O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (own < 0) return -1;
+  struct stat given, opened;
+  if (fstat(fd, &given) != 0 || fstat(own, &opened) != 0 || given.st_rdev != opened.st_rdev) {
+    close(own);
+    return -1;
+  }
+  return own;
+}
+
+constexpr char DeviceAttributesQuestion[] = "\x1b[c";
 
 }  // namespace
 
@@ -79,6 +100,11 @@ void TerminalConsole::Start() {
   input_.Decoder().UseTerminalKeys(&terminal_keys_);
 
   StartupAnswers replies = AskTerminal(sink_, input_);
+  answers_seen_ = input_.Decoder().DeviceAttributesAnswers();
+  pacer_.Started(replies.AskedMs, sink_.TotalBytes());
+  if (replies.AnsweredMs >= 0) pacer_.StartupAnswered(replies.AnsweredMs);
+  frame_fd_ = OpenWithoutBlocking(output_fd_);
+  if (frame_fd_ >= 0) sink_.UseDescriptor(frame_fd_);
   {
     TerminalSignalsHeld held;
     // The keypad's keys as keypad keys; with the kitty keyboard protocol,
@@ -98,16 +124,38 @@ void TerminalConsole::Start() {
   presenter_->SetDarkBackground(replies.DarkBackground);
 }
 
-// A resize or a resumption may have changed what the terminal shows.
+// Only once the terminal has taken what went before (the last frame goes
+// whole, whatever the line). A resize or a resumption may have changed
+// what the terminal shows.
 void TerminalConsole::ShowFrame(MemoryConsole& screen) {
+  int64_t now = MonotonicMs();
+  if (finishing_) {
+    sink_.FlushAll();
+  } else {
+    if (sink_.Pending()) sink_.Flush();
+    if (sink_.Pending() || !pacer_.MayPresent(now, QueuedOutputMs(output_fd_))) {
+      frame_owed_ = true;
+      return;
+    }
+  }
+  frame_owed_ = false;
   if (TakeResize()) {
     int columns, rows;
     if (TerminalSize(output_fd_, columns, rows)) presenter_->SetTerminalSize(columns, rows);
     presenter_->Forget();
   }
   if (TakeResume()) presenter_->Forget();
-  presenter_->Present(screen, sink_);
+  bool ask = !finishing_ && pacer_.ShouldAsk(now);
+  bool sent = presenter_->Present(screen, sink_, ask ? DeviceAttributesQuestion : "");
+  if (sent) pacer_.Presented(now, sink_.TotalBytes());
+  if (sent && ask) {
+    pacer_.Asked(now);
+    AskedDeviceAttributes(now);
+    input_.Decoder().ExpectDeviceAttributes(now, pacer_.AnswerWaitMs(now, sink_.TotalBytes()));
+  }
+  if (finishing_) sink_.FlushAll();
   if (sink_.Gone()) EndAsHangUp();
+  SetAnswerWaitMs(pacer_.AnswerWaitMs(now, sink_.TotalBytes()));
 }
 
 // Once, even when the last frame fails (runs out of memory): the way out
@@ -115,6 +163,7 @@ void TerminalConsole::ShowFrame(MemoryConsole& screen) {
 void TerminalConsole::Finish() {
   if (finished_) return;
   finished_ = true;
+  finishing_ = true;
   Present();
   TerminalSignalsHeld held;
   // Nothing is drawn after this: a report may follow on the screen.
@@ -123,25 +172,61 @@ void TerminalConsole::Finish() {
 }
 
 uint32_t TerminalConsole::PollInput() {
+  DecodeReadWhileWaiting();
   input_.ReadWaiting();
   AfterReading();
   return input_.Queued();
 }
 
+// A frame held back goes as soon as the pace lets it or the terminal
+// answers for the ones before it, not at the next tick.
 void TerminalConsole::WaitFor(uint32_t milliseconds) {
-  input_.WaitFor(milliseconds);
+  DecodeReadWhileWaiting();
+  int64_t deadline = MonotonicMs() + milliseconds;
+  while (frame_owed_) {
+    int64_t now = MonotonicMs();
+    if (now >= deadline) return;
+    int64_t until = deadline;
+    if (pacer_.NextFrameMs() > now) until = std::min(until, pacer_.NextFrameMs());
+    uint32_t answers = answers_seen_;
+    input_.WaitUntil([&] { return input_.Decoder().DeviceAttributesAnswers() != answers; },
+                     static_cast<uint32_t>(until - now));
+    AfterReading();
+    if (answers_seen_ == answers && MonotonicMs() < until) break;  // the input ended
+    Present();
+  }
+  int64_t left = deadline - MonotonicMs();
+  if (left > 0) input_.WaitFor(static_cast<uint32_t>(left));
   AfterReading();
+}
+
+void TerminalConsole::DecodeReadWhileWaiting() {
+  char bytes[512];
+  size_t length;
+  {
+    TerminalSignalsHeld held;
+    length = TakeReadWhileWaiting(bytes, sizeof bytes);
+  }
+  if (length > 0) input_.Decode(bytes, length);
 }
 
 // What reading told: a terminal that is gone ends the game, as its hangup
 // would have (noticed here also where the program ignores the hangup
-// signal); an answer to the start-up questions that came late need not be
-// waited for on the way out.
+// signal); an answer to a device-attributes question (the start-up one
+// that came late, or one after a frame) need not be waited for on the way
+// out, and tells the pacer the terminal has taken the frames before it.
 void TerminalConsole::AfterReading() {
   if (input_.TerminalGone()) EndAsHangUp();
-  if (answers_noted_ || !input_.Decoder().DeviceAttributesReported()) return;
-  answers_noted_ = true;
+  uint32_t answers = input_.Decoder().DeviceAttributesAnswers();
+  if (answers == answers_seen_) return;
+  answers_seen_ = answers;
+  int64_t now = MonotonicMs();
+  if (pacer_.TerminalAnswers())
+    pacer_.Answered(now);
+  else
+    pacer_.StartupAnswered(now);
   DeviceAttributesAnswered();
+  SetAnswerWaitMs(pacer_.AnswerWaitMs(now, sink_.TotalBytes()));
 }
 
 }  // namespace con

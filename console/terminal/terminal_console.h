@@ -3,9 +3,14 @@
 //
 // An in-memory console is the truth, presented to the terminal by frames
 // (framed_console.h says when) through the terminal's own sequences
-// (output/presenter.h). Keys are read in raw mode and decoded into
-// key-event records (input/terminal_input.h). The window is the
-// terminal's size at start-up and stays so.
+// (output/presenter.h), each only once the terminal has taken the ones
+// before it (frame_pacer.h): a frame the line cannot take yet is skipped,
+// and the next carries what it would have shown. Frames are written
+// through a descriptor of their own that never blocks; the last frame,
+// before a report or at the end, goes whole. Keys are read in raw mode and
+// decoded into key-event records (input/terminal_input.h), the terminal's
+// answers among them. The window is the terminal's size at start-up and
+// stays so.
 //
 // When the output is not a terminal there is no screen: queries leave
 // their records zero-filled and cell operations have no effect. Input is
@@ -17,6 +22,7 @@
 
 #include "console/framed_console.h"
 #include "console/memory_console.h"
+#include "console/terminal/frame_pacer.h"
 #include "console/terminal/input/terminal_input.h"
 #include "console/terminal/input/terminal_keys.h"
 #include "console/terminal/output/byte_sink.h"
@@ -51,14 +57,20 @@ class TerminalConsole : public FramedConsole {
   // which tick happened to read them.
   void WaitFor(uint32_t milliseconds) override;
   void AfterReading();
+  // What the wait for answers on a suspension read, decoded as if read now.
+  void DecodeReadWhileWaiting();
 
   int input_fd_, output_fd_;
+  int frame_fd_ = -1;  // the terminal opened again not to block, for frames
   TerminalKeys terminal_keys_;
   std::unique_ptr<Presenter> presenter_;
   ByteSink sink_;
   TerminalInput input_;
+  FramePacer pacer_;
+  uint32_t answers_seen_ = 0;
+  bool frame_owed_ = false;  // a frame was held back: it goes when the terminal answers
+  bool finishing_ = false;   // the last frame: it goes whole
   bool finished_ = false;
-  bool answers_noted_ = false;
 };
 
 }  // namespace con

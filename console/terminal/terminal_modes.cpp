@@ -43,7 +43,20 @@ volatile sig_atomic_t synchronized_frames = 0;
 // are owed, and when the one owed since start-up was asked.
 volatile sig_atomic_t answers_questions = 0;
 volatile sig_atomic_t answers_owed = 0;
+volatile sig_atomic_t answer_wait_ms = FenceWaitMs;
 int64_t asked_at_ms = 0;
+
+// What the last wait for answers read, for the program to decode.
+constexpr size_t MaxReadWhileWaiting = 512;
+char read_while_waiting[MaxReadWhileWaiting];
+size_t read_while_waiting_length = 0;
+
+void KeepReadWhileWaiting(const char* bytes, size_t length) {
+  size_t room = MaxReadWhileWaiting - read_while_waiting_length;
+  if (length > room) length = room;  // a flood's rest is dropped, as a full keyboard buffer drops keys
+  std::memcpy(read_while_waiting + read_while_waiting_length, bytes, length);
+  read_while_waiting_length += length;
+}
 
 int64_t NowMs() {
   timespec now;
@@ -105,18 +118,18 @@ class AnswerCounter {
   int state_ = 0;
 };
 
-// Reads and drops what the terminal sends up to the answers it owes (one
-// more asked now, where it answers such questions), within FenceWaitMs (an
-// answer owed since start-up is waited for only until FenceWaitMs after it
-// was asked). The modes are still raw: nothing is echoed.
+// Reads what the terminal sends up to the answers it owes (one more asked
+// now, where it answers such questions), each waited for the answer wait
+// from when it was asked, and keeps it for the program. The modes are
+// still raw: nothing is echoed.
 void ReadUpToTheAnswers() {
   int owed = answers_owed;
   answers_owed = 0;
   if (modes_fd < 0) return;
-  int64_t deadline = asked_at_ms + FenceWaitMs;
+  int64_t deadline = asked_at_ms + answer_wait_ms;
   if (answers_questions && WriteBounded("\x1b[c", 3)) {
     ++owed;
-    deadline = NowMs() + FenceWaitMs;
+    deadline = NowMs() + answer_wait_ms;
   }
   AnswerCounter counter;
   char bytes[256];
@@ -130,6 +143,7 @@ void ReadUpToTheAnswers() {
     ssize_t n = read(modes_fd, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) break;  // the terminal is gone
+    KeepReadWhileWaiting(bytes, static_cast<size_t>(n));
     owed -= counter.Count(bytes, static_cast<size_t>(n));
   }
 }
@@ -215,6 +229,17 @@ void AskedDeviceAttributes(int64_t now_ms) {
 void DeviceAttributesAnswered() {
   answers_questions = 1;
   answers_owed = 0;
+}
+
+void SetAnswerWaitMs(int64_t milliseconds) {
+  answer_wait_ms = static_cast<sig_atomic_t>(milliseconds < FenceWaitMs ? FenceWaitMs : milliseconds);
+}
+
+size_t TakeReadWhileWaiting(char* into, size_t capacity) {
+  size_t length = read_while_waiting_length < capacity ? read_while_waiting_length : capacity;
+  std::memcpy(into, read_while_waiting, length);
+  read_while_waiting_length = 0;
+  return length;
 }
 
 void SynchronizedFrames() { synchronized_frames = 1; }

@@ -8,6 +8,7 @@
 // terminal does not take them within a short while.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace con {
@@ -44,11 +45,22 @@ void RestoreTerminal();
 // still on their way over a slow link all come before it. The wait is
 // bounded (FenceWaitMs), and only then are the modes given back.
 //
-// The start-up device-attributes question went out at `now_ms`.
+// A device-attributes question went out at `now_ms` (at start-up, or
+// after a frame: one at a time).
 void AskedDeviceAttributes(int64_t now_ms);
 // Its answer came: the terminal answers these questions.
 void DeviceAttributesAnswered();
+// How long an answer may take, from when it was asked (FenceWaitMs until
+// the line is known): the wait follows the round trip and how slow the
+// line is, so no question of ours is still on its way when the terminal
+// is given back.
 constexpr int64_t FenceWaitMs = 1000;
+void SetAnswerWaitMs(int64_t milliseconds);
+// What the wait read besides answers and key reports (keys typed just
+// before a suspension, as a whole, with the answers among them), kept for
+// the program to decode: at most `capacity` bytes into `into`, and the
+// count. Call it with the terminal's signals held.
+size_t TakeReadWhileWaiting(char* into, size_t capacity);
 
 // Frames are wrapped in synchronized updates: a frame a signal cuts short
 // is closed on the way out (and only then: a terminal may complain of a

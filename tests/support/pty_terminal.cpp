@@ -226,6 +226,14 @@ int PtyTerminal::WaitForExit(int milliseconds, int* signal_number, Reading readi
   return -1;
 }
 
+bool PtyTerminal::Ended(int& status) {
+  int raw = 0;
+  if (pid_ <= 0 || waitpid(pid_, &raw, WNOHANG) != pid_) return false;
+  pid_ = -1;
+  status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  return true;
+}
+
 // Never once the program is gone: kill(-1, ...) would signal every process.
 void PtyTerminal::Kill(int signal_number) {
   pid_t pid = pid_;

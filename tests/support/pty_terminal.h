@@ -87,6 +87,12 @@ class PtyTerminal {
   pid_t ForegroundGroup() const;
   // Whether the program is stopped.
   bool Stopped() const;
+  // Whether the program has ended, without waiting: its exit status goes
+  // to `status` (-1 for a signal).
+  bool Ended(int& status);
+  // The terminal's side of the pseudo-terminal, for a test that reads and
+  // writes it itself (an emulated line in between).
+  int Master() const { return master_; }
   // The program's process (the job when it runs as one); -1 before Start.
   pid_t ProgramPid() const;
   // Forgets what the emulator shows, as a shell's output would overwrite it.

@@ -37,20 +37,25 @@ bool OnlyAReply(std::string_view bytes) {
 // report "CSI ? 2026 ; 2 $ y", device attributes "CSI ? 62 ; 22 c", the
 // keyboard flags "CSI ? 0 u"), or a cursor position "CSI row ; column R";
 // an OSC (the background colour) is a control string and waits as one.
-bool CouldBecomeReply(std::string_view held) {
+// With `attributes_only`, only the device attributes are owed: a private
+// CSI of numbers. No number of a reply is longer than MaxReplyDigits.
+bool CouldBecomeReply(std::string_view held, bool attributes_only) {
   if (held.size() <= 2) return true;  // ESC, or ESC and its introducer
   if (held[1] != '[') return false;
   std::string_view body = held.substr(2);
   bool is_private = body.front() == '?';
   if (is_private) body.remove_prefix(1);
+  if (attributes_only && !is_private) return false;
   int separators = 0;
+  size_t digits = 0;
   for (size_t i = 0; i < body.size(); ++i) {
     char c = body[i];
     if (c == ';') {
       ++separators;
+      digits = 0;
     } else if (c == '$') {
-      if (!is_private || i + 1 != body.size()) return false;  // "$" only just before the final "y"
-    } else if (c < '0' || c > '9') {
+      if (attributes_only || !is_private || i + 1 != body.size()) return false;  // "$" only just before the final "y"
+    } else if (c < '0' || c > '9' || ++digits > KeyDecoder::MaxReplyDigits) {
       return false;
     }
   }
@@ -72,17 +77,25 @@ int64_t KeyDecoder::Deadline() const {
   int64_t due = held_since_ + EscapeWaitMs;
   // A reply in pieces: each piece may come up to ReplyPauseMs after the
   // last, as long as what is held can still become one.
-  if (ExpectingAt(last_byte_) && !typed_before_questions_ && (length_ <= 1 || CouldBecomeReply(Held()))) {
-    int64_t pause = length_ == 1 ? LoneEscapeReplyPauseMs : ReplyPauseMs;
+  if (ExpectingAt(last_byte_) && !typed_before_questions_ &&
+      (length_ <= 1 || CouldBecomeReply(Held(), attributes_only_))) {
+    int64_t lone_pause = attributes_only_ ? LoneEscapeAnswerPauseMs : LoneEscapeReplyPauseMs;
+    int64_t pause = length_ == 1 ? lone_pause : ReplyPauseMs;
     due = std::max(due, std::min(last_byte_ + pause, replies_due_until_));
   }
   return due;
 }
 
 void KeyDecoder::ExpectReplies(int64_t now_ms, int64_t window_ms) {
-  replies_.DeviceAttributes = false;
+  answers_before_ = replies_.DeviceAttributes;
+  attributes_only_ = false;
   typed_before_questions_ = Pending();
   replies_due_until_ = now_ms + window_ms;
+}
+
+void KeyDecoder::ExpectDeviceAttributes(int64_t now_ms, int64_t window_ms) {
+  ExpectReplies(now_ms, window_ms);
+  attributes_only_ = true;
 }
 
 void KeyDecoder::Emit(KeyEventRecord key, std::vector<InputRecord>& keys) {
@@ -176,7 +189,7 @@ void KeyDecoder::AddToCharacter(uint8_t byte, std::vector<InputRecord>& keys) {
 bool KeyDecoder::ContinuesIntoReply(std::string_view bytes) const {
   if (OnlyAReply(bytes)) return true;
   uint8_t next = static_cast<uint8_t>(bytes.back());
-  return bytes[1] == '[' && next >= '0' && next <= '9' && ExpectingAt(last_byte_);
+  return bytes[1] == '[' && next >= '0' && next <= '9' && ExpectingAt(last_byte_) && !attributes_only_;
 }
 
 bool KeyDecoder::AddToTerminalKey(uint8_t byte, std::vector<InputRecord>& keys) {

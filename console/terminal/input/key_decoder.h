@@ -48,6 +48,13 @@ class KeyDecoder {
   // A lone ESC while replies are due may be an answer cut after its first
   // byte, or the Escape key: it waits this long for the rest.
   static constexpr int64_t LoneEscapeReplyPauseMs = 500;
+  // During play the Escape key matters more, and an answer comes whole
+  // from the terminal: pieces of it part only on the way (a packet, a slow
+  // line's byte), far less than this apart.
+  static constexpr int64_t LoneEscapeAnswerPauseMs = 200;
+  // A number in a reply has at most this many digits (a row or column up
+  // to 65535): a longer one is no reply, and waits for nothing.
+  static constexpr size_t MaxReplyDigits = 5;
 
   // The terminal's own key strings; null for none. Not owned.
   void UseTerminalKeys(const TerminalKeys* keys) { terminal_keys_ = keys; }
@@ -63,6 +70,11 @@ class KeyDecoder {
   // attributes come (every terminal answers them, last), or for
   // `window_ms` at the most.
   void ExpectReplies(int64_t now_ms, int64_t window_ms);
+  // A device-attributes question alone went out at `now_ms` (asked during
+  // play): only its answer is due, until it comes or for `window_ms`. Only
+  // bytes shaped like that answer wait for the rest, and a lone ESC waits
+  // LoneEscapeAnswerPauseMs.
+  void ExpectDeviceAttributes(int64_t now_ms, int64_t window_ms);
   // When held bytes will be complete if nothing follows, for a wait's
   // limit; -1 when nothing is held.
   int64_t Deadline() const;
@@ -74,7 +86,9 @@ class KeyDecoder {
   int KeyboardFlags() const { return replies_.KeyboardFlags; }
   // Every terminal answers the device-attributes query, so its answer
   // closes the replies to the start-up queries.
-  bool DeviceAttributesReported() const { return replies_.DeviceAttributes; }
+  bool DeviceAttributesReported() const { return replies_.DeviceAttributes > answers_before_; }
+  // How many device-attributes answers have come since the start.
+  uint32_t DeviceAttributesAnswers() const { return replies_.DeviceAttributes; }
   double BackgroundLightness() const { return replies_.BackgroundLightness; }
 
  private:
@@ -85,7 +99,7 @@ class KeyDecoder {
   void AddToString(uint8_t byte, std::vector<InputRecord>& keys);
   void EndString(std::vector<InputRecord>& keys);
   void EscapeBeforeNoKey(std::vector<InputRecord>& keys);
-  bool ExpectingAt(int64_t ms) const { return !replies_.DeviceAttributes && ms < replies_due_until_; }
+  bool ExpectingAt(int64_t ms) const { return !DeviceAttributesReported() && ms < replies_due_until_; }
   bool ContinuesIntoReply(std::string_view bytes) const;
   void AfterEscape(uint8_t byte, std::vector<InputRecord>& keys);
   void AddToSequence(uint8_t byte, std::vector<InputRecord>& keys);
@@ -117,6 +131,8 @@ class KeyDecoder {
   bool shadowed_ = false;
   KeyEventRecord shadowed_key_;
   int64_t replies_due_until_ = 0;
+  uint32_t answers_before_ = 0;   // device-attributes answers before the questions due
+  bool attributes_only_ = false;  // only a device-attributes answer is due
   // What is held came before the questions went out, and nothing since:
   // typed, not the start of an answer.
   bool typed_before_questions_ = false;

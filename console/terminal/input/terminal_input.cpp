@@ -63,9 +63,7 @@ void TerminalInput::ReadWaiting() {
       break;
     }
     read_so_far += static_cast<size_t>(n);
-    int64_t now = MonotonicMs();
-    for (ssize_t i = 0; i < n; ++i) decoder_.Add(static_cast<uint8_t>(bytes[i]), now, decoded_);
-    Keep();
+    Decode(bytes, static_cast<size_t>(n));
   }
   // Held bytes may be complete now.
   decoder_.Advance(MonotonicMs(), decoded_);
@@ -90,6 +88,12 @@ void TerminalInput::WaitFor(uint32_t milliseconds) {
     }
     WaitForBytes(left);
   }
+}
+
+void TerminalInput::Decode(const char* bytes, size_t length) {
+  int64_t now = MonotonicMs();
+  for (size_t i = 0; i < length; ++i) decoder_.Add(static_cast<uint8_t>(bytes[i]), now, decoded_);
+  Keep();
 }
 
 bool TerminalInput::Take(InputRecord& record) { return buffer_.Take(record); }

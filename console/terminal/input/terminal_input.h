@@ -31,6 +31,9 @@ class TerminalInput {
 
   // Reads the bytes already waiting, up to MaxReadBytes; never blocks.
   void ReadWaiting();
+  // Decodes bytes read elsewhere (by the wait for the terminal's answers
+  // on a suspension) as if they had been read now.
+  void Decode(const char* bytes, size_t length);
   // Reads bytes as they arrive until `milliseconds` have passed.
   void WaitFor(uint32_t milliseconds);
   // Reads until `done()` or `milliseconds` have passed; the replies to

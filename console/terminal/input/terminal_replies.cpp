@@ -50,7 +50,7 @@ bool ReadReply(const SequenceParameters& p, uint8_t final, TerminalReplies& repl
   } else if (auto flags = ParseKeyboardFlags(p, final)) {
     replies.KeyboardFlags = *flags;
   } else if (ParseDeviceAttributes(p, final)) {
-    replies.DeviceAttributes = true;
+    ++replies.DeviceAttributes;
   } else if (auto cursor = ParseCursorPosition(p, final)) {
     replies.CursorRow = cursor->Row;
     replies.CursorColumn = cursor->Column;

@@ -18,7 +18,7 @@ struct TerminalReplies {
   int CursorRow = 0, CursorColumn = 0;  // 1-based; 0 until a report came
   int SyncUpdateState = -1;             // the answer to "CSI ? 2026 $ p"; -1 none
   int KeyboardFlags = -1;               // the answer to "CSI ? u"; -1 none
-  bool DeviceAttributes = false;        // the primary device attributes came
+  uint32_t DeviceAttributes = 0;        // how many primary device attributes came
   double BackgroundLightness = -1;      // 0 (black) to 1 (white); -1 none
 };
 

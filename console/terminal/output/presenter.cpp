@@ -284,7 +284,7 @@ bool Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
   return true;
 }
 
-void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
+bool Presenter::Present(const MemoryConsole& screen, ByteSink& out, std::string_view after) {
   frame_.clear();
   int columns = std::min(width_, visible_width_);
   int rows = std::min(height_, visible_height_);
@@ -339,8 +339,10 @@ void Presenter::Present(const MemoryConsole& screen, ByteSink& out) {
     if (wrap) out.Append("\x1b[?2026h");
     out.Append(frame_);
     if (wrap) out.Append("\x1b[?2026l");
+    out.Append(after);
   }
   out.Flush();
+  return !frame_.empty();
 }
 
 }  // namespace con

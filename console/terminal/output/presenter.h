@@ -27,6 +27,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/memory_console.h"
@@ -64,7 +65,9 @@ class Presenter {
   // cell at the next Present.
   void Forget();
 
-  void Present(const MemoryConsole& screen, ByteSink& out);
+  // Brings the terminal up to `screen`; `after` follows the frame in the
+  // same write (a question about it). False when nothing was to be sent.
+  bool Present(const MemoryConsole& screen, ByteSink& out, std::string_view after = {});
 
   // Frames smaller than this are sent unwrapped: they reach the terminal in
   // one piece anyway.

@@ -172,7 +172,12 @@ void ScrollSearch::WeighShifts() {
 // its states came from, and the best end is followed back.
 int ScrollSearch::ChooseBands(ScrollBand bands[MaxBands]) {
   constexpr long Impossible = -(1L << 40);
-  constexpr int States = 19;
+  constexpr int States = [] {
+    int states = 1;
+    for (int shift : Shifts) states += (shift < 0 ? -shift : shift) + 1;
+    return states;
+  }();
+  static_assert(States <= INT8_MAX, "a row's state is kept in a byte");
   int rows = frame_.Rows;
   int base[ShiftCount];
   for (int i = 0, next = 1; i < ShiftCount; ++i) base[i] = next, next += std::abs(Shifts[i]) + 1;

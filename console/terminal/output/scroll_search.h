@@ -6,8 +6,9 @@
 // The search hashes rows (a shown row's hash, what drawing it on a blank
 // row and erasing it cost, and its first cell with ink are kept from frame
 // to frame until the row changes; a wanted row's are worked out when first
-// asked for) and weighs the rows for shifts of 1 to 3 rows each way: those
-// shifts that bring some row with ink where it is wanted, or nearly (the
+// asked for) and weighs the rows for shifts of 1 to 12 rows down and 1 to
+// 3 up (sprites fall, and on a slow line a frame carries the falls of a
+// dozen ticks; a ship climbs a row a tick): those shifts that bring some row with ink where it is wanted, or nearly (the
 // same first cell with ink in the same column: a sprite with a beam's cell
 // beside it). A row that lands right gains what drawing it in place would
 // have cost; a row that lands wrong gains that less what drawing it over
@@ -106,8 +107,8 @@ class ScrollSearch {
   int FirstInk(const Cell* cells);
   long UncoveredGain(int y);
   // The shifts weighed, and what each row gains in a band of each.
-  static constexpr int Shifts[] = {1, -1, 2, -2, 3, -3};
-  static constexpr int ShiftCount = 6;
+  static constexpr int Shifts[] = {1, -1, 2, -2, 3, -3, 4, 5, 6, 7, 8, 9, 10, 11, 12};
+  static constexpr int ShiftCount = sizeof Shifts / sizeof Shifts[0];
   long Gain(int shift_index, int y) { return gains_[static_cast<size_t>(shift_index) * frame_.Rows + y]; }
   // What a band's rows gain together (its scroll not paid for).
   long BandGain(const ScrollBand& band, int shift_index);

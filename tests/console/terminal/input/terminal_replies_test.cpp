@@ -43,7 +43,7 @@ TEST(TerminalReplies, EachKindIsRecognisedByItsShape) {
     EXPECT_EQ(replies.CursorColumn, c.column);
     EXPECT_EQ(replies.SyncUpdateState, c.sync);
     EXPECT_EQ(replies.KeyboardFlags, c.flags);
-    EXPECT_EQ(replies.DeviceAttributes, c.attributes);
+    EXPECT_EQ(replies.DeviceAttributes > 0, c.attributes);
   }
 }
 

@@ -108,9 +108,13 @@ TEST(ScrollSearch, FindsTheBandsThatMovedWhereScrollingThemSaves) {
        {"top0", "x", "", "", "", "", "", "bot7", "bot8", "bot9"},
        {"top0", "", "x", "", "", "", "", "bot7", "bot8", "bot9"},
        ""},
-      {"four rows is further than the search looks",
+      {"four rows down: what fell over several ticks shown at once",
        {"top0", " /=====\\", " |#ship#|", " \\=====/", "mid4", "mid5", "", "", "", "bot9"},
        {"top0", "", "", "", "mid4", " /=====\\", " |#ship#|", " \\=====/", "", "bot9"},
+       "[1..7 by 4]"},
+      {"four rows up is further than the search looks",
+       {"top0", "", "", "", "mid4", " /=====\\", " |#ship#|", " \\=====/", "", "bot9"},
+       {"top0", " /=====\\", " |#ship#|", " \\=====/", "mid4", "mid5", "", "", "", "bot9"},
        ""},
   };
   for (const Case& c : cases) {
