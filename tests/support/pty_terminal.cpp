@@ -9,6 +9,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -32,9 +33,15 @@ void PtyTerminal::AnswerProgram(const char* bytes, size_t length, void* user) {
   static_cast<PtyTerminal*>(user)->Answer(std::string_view(bytes, length));
 }
 
+// A terminal sends a key's sequence whole: an answer never comes between
+// its bytes, even where a test types it in pieces.
 void PtyTerminal::Answer(std::string_view bytes) {
   if (holding_answers_) {
     held_answers_.append(bytes);
+    return;
+  }
+  if (inside_typed_sequence_) {
+    deferred_answers_.append(bytes);
     return;
   }
   Type(bytes);
@@ -157,11 +164,19 @@ void PtyTerminal::Start(const std::string& program, const std::vector<std::strin
 }
 
 void PtyTerminal::Type(std::string_view bytes) {
+  if (!bytes.empty())
+    inside_typed_sequence_ =
+        bytes.back() == '\x1b' || bytes.substr(bytes.size() - std::min<size_t>(2, bytes.size())) == "\x1b[";
   while (!bytes.empty()) {
     ssize_t n = write(master_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) return;
     bytes.remove_prefix(static_cast<size_t>(n));
+  }
+  if (!inside_typed_sequence_ && !deferred_answers_.empty()) {
+    std::string answers = std::move(deferred_answers_);
+    deferred_answers_.clear();
+    Type(answers);
   }
 }
 

@@ -132,4 +132,8 @@ class PtyTerminal {
   bool grow_on_request_ = false;
   size_t address_space_ = 0;
   std::string held_answers_;
+  // The bytes typed last end inside a key's sequence; answers wait for
+  // its end.
+  bool inside_typed_sequence_ = false;
+  std::string deferred_answers_;
 };
