@@ -34,7 +34,9 @@ void PtyTerminal::AnswerProgram(const char* bytes, size_t length, void* user) {
 }
 
 // A terminal sends a key's sequence whole: an answer never comes between
-// its bytes, even where a test types it in pieces.
+// its bytes, even where a test types it in pieces (a piece that ends in
+// ESC or "ESC [" holds answers back until the next, or for
+// PieceWaitMs: it may have been the Escape key).
 void PtyTerminal::Answer(std::string_view bytes) {
   if (holding_answers_) {
     held_answers_.append(bytes);
@@ -164,9 +166,10 @@ void PtyTerminal::Start(const std::string& program, const std::vector<std::strin
 }
 
 void PtyTerminal::Type(std::string_view bytes) {
-  if (!bytes.empty())
-    inside_typed_sequence_ =
-        bytes.back() == '\x1b' || bytes.substr(bytes.size() - std::min<size_t>(2, bytes.size())) == "\x1b[";
+  typed_at_ms_ = NowMs();
+  inside_typed_sequence_ =
+      !bytes.empty() &&
+      (bytes.back() == '\x1b' || bytes.substr(bytes.size() - std::min<size_t>(2, bytes.size())) == "\x1b[");
   while (!bytes.empty()) {
     ssize_t n = write(master_, bytes.data(), bytes.size());
     if (n < 0 && errno == EINTR) continue;
@@ -181,6 +184,7 @@ void PtyTerminal::Type(std::string_view bytes) {
 }
 
 bool PtyTerminal::Pump(int milliseconds) {
+  if (inside_typed_sequence_ && NowMs() - typed_at_ms_ >= PieceWaitMs) Type("");
   pollfd ready{master_, POLLIN, 0};
   if (poll(&ready, 1, milliseconds) <= 0) return false;
   char bytes[4096];

@@ -136,4 +136,6 @@ class PtyTerminal {
   // its end.
   bool inside_typed_sequence_ = false;
   std::string deferred_answers_;
+  long long typed_at_ms_ = 0;
+  static constexpr long long PieceWaitMs = 60;
 };
