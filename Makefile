@@ -102,6 +102,8 @@ bench: build
 	$(BUILD)/bench/runtime_bench
 	$(BUILD)/bench/game_bench
 	$(BUILD)/bench/frame_replay_bench
+	if [ -x $(BUILD)/bench/line_bench ]; then $(BUILD)/bench/line_bench; \
+	else echo "line_bench is built with the tests: make test, then make bench"; fi
 
 # Windows: game.exe cross-built with mingw-w64, run and tested under Wine.
 $(WINDOWS_BUILD)/CMakeCache.txt:
@@ -131,8 +133,11 @@ test-windows:
 # (the limit falls on the emulator's own memory), the one that sends
 # every real-time signal (qemu-user keeps the last ones for itself), and
 # the game's frames on every terminal description installed (minutes
-# under the emulator; the thirty-description replay runs there).
-ARM64_LEFT_OUT = StartupAnswers\.EscapeIsNeverLostAmongThem|FatalReport\.HeapExhaustionRaisesOutOfMemory|WayOut\.RunningOutOfMemoryMidGame|TerminalConsole\.EndingSignalsRestoreTheTerminal|EveryTerminal\.
+# under the emulator; the thirty-description replay runs there), and the
+# game over emulated lines (they time the game against the line's own
+# clock, which the emulator's slowness would move; the pacer's simulated
+# lines run there).
+ARM64_LEFT_OUT = StartupAnswers\.EscapeIsNeverLostAmongThem|FatalReport\.HeapExhaustionRaisesOutOfMemory|WayOut\.RunningOutOfMemoryMidGame|TerminalConsole\.EndingSignalsRestoreTheTerminal|EveryTerminal\.|OverLine\.
 $(ARM64_BUILD)/CMakeCache.txt:
 	.ci/install-packages arm64
 	cmake -S . -B $(ARM64_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DBUILD_BENCHMARKS=OFF

@@ -22,8 +22,9 @@ namespace {
 const std::string Probe = LINE_PROBE;
 const std::string Data = DATA_DIR;
 
-// Room for a machine busy with other tests.
-constexpr double Slack = 0.75;
+// Room for a machine busy with other tests (and for the sanitizers'
+// slower game).
+constexpr double Slack = UNDER_SANITIZERS ? 2.0 : 0.75;
 
 struct LineCase {
   EmulatedLine::Settings line;
