@@ -30,9 +30,11 @@ int64_t FramePacer::ExpectedAnswerMs() const {
 
 bool FramePacer::MayPresent(int64_t now_ms, int64_t queued_ms) {
   if (queued_ms > QueueAllowanceMs) return false;
-  // Until the start-up answer: the first frame, then none for GiveUpMs
-  // (a far line's answer is on its way), then every frame (none comes).
-  if (startup_pending_) return written_ == startup_bytes_ || now_ms - asked_ms_ > GiveUpMs;
+  // Until the start-up answer: a frame every StartupFrameGapMs (a far
+  // line's answer is on its way), and after GiveUpMs every frame (none
+  // comes).
+  if (startup_pending_)
+    return written_ == startup_bytes_ || now_ms - presented_ms_ >= StartupFrameGapMs || now_ms - asked_ms_ > GiveUpMs;
   if (!answers_) return true;
   // Once the terminal has answered for every byte, the next frame goes
   // at once, whatever the pace.

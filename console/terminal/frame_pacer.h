@@ -67,6 +67,8 @@ class FramePacer {
   // draws it all again, at several times the bytes, and would be followed
   // by another as long.
   static constexpr int64_t MaxFrameGapMs = 700;
+  // Until the start-up questions are answered, frames go this far apart.
+  static constexpr int64_t StartupFrameGapMs = 250;
   // Two frames whose answers tell the line's pace differ by this much.
   static constexpr uint64_t MinBytesApart = 24;
 

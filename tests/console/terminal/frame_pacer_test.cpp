@@ -28,7 +28,11 @@ TEST(FramePacer, ATerminalThatNeverAnsweredTakesEveryFrameAfterASecondAndIsNever
   pacer.Started(0, StartupBytes);
   EXPECT_TRUE(pacer.MayPresent(0, 0));  // the first frame
   pacer.Presented(0, StartupBytes + 100);
-  EXPECT_FALSE(pacer.MayPresent(FramePacer::GiveUpMs, 0));  // its answer may be on its way
+  // The answer may be on its way: frames go sparingly.
+  EXPECT_FALSE(pacer.MayPresent(FramePacer::StartupFrameGapMs - 1, 0));
+  EXPECT_TRUE(pacer.MayPresent(FramePacer::StartupFrameGapMs, 0));
+  pacer.Presented(FramePacer::StartupFrameGapMs, StartupBytes + 200);
+  EXPECT_FALSE(pacer.MayPresent(2 * FramePacer::StartupFrameGapMs - 1, 0));
   for (int64_t now = FramePacer::GiveUpMs + 1; now < 3000; now += 60) {
     EXPECT_TRUE(pacer.MayPresent(now, 0));
     EXPECT_FALSE(pacer.ShouldAsk(now));

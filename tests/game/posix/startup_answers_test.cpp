@@ -124,6 +124,27 @@ namespace {
 // Under the kitty keyboard protocol a key's release comes after its press;
 // after Ctrl+Z, Ctrl+C or Ctrl+\ the game pops the protocol, and a release
 // already encoded under it must not reach the shell (nor after Escape).
+// Ctrl+Z where the game leads its own session (as under `ssh -t host
+// game`) stops nothing, but the game still waits for the answer it is
+// owed before lending the terminal; an arrow typed meanwhile, on a
+// terminal that never answers, is kept for the game.
+TEST(WayOut, KeysTypedWhileASuspensionWaitsForAnAnswerAreKept) {
+  TempFolder folder;
+  CopyPictures(Data, folder);
+  PtyTerminal term(80, 45);
+  term.HoldAnswers();
+  term.Start(Game, {}, folder.Path());
+  auto ship_tip = [&] { return static_cast<int>(term.Row(19).find('^')); };
+  ASSERT_TRUE(term.WaitUntil([&] { return ship_tip() >= 0; }));
+  int tip = ship_tip();
+  term.Type("\x1a");
+  term.Drain(50);
+  term.Type("\x1b[C");
+  EXPECT_TRUE(term.WaitUntil([&] { return ship_tip() > tip; }, 3000)) << "the Right arrow was lost";
+  term.Type("\x1b");
+  EXPECT_EQ(term.WaitForExit(), 0);
+}
+
 TEST(WayOut, KeyReportsInFlightAreNotLeftForTheShell) {
   const struct {
     const char* name;

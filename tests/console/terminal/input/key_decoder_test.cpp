@@ -312,6 +312,7 @@ TEST(KeyDecoder, EscapeAmongTheReplies) {
       {"Escape between two replies", {{0, "\x1b[?2026;2$y"}, {50, "\x1b"}, {300, "\x1b[12;40R\x1b[?62;22c"}}, {escape}},
       {"no reply comes: Escape once a lone Escape's pause is over", {{0, "\x1b"}, {499, ""}, {500, ""}}, {escape}},
       {"garbage no reply looks like is not waited for", {{0, "\x1b[1;2;3"}, {60, ""}, {100, " "}}, {space}},
+      {"nor a number longer than any reply's", {{0, "\x1b[1111111111111111"}, {60, ""}, {300, " "}}, {space}},
       {"nor a CSI with letters", {{0, "\x1b[=5"}, {60, ""}, {100, " "}}, {space}},
   };
   for (auto& c : cases) {
@@ -326,6 +327,34 @@ TEST(KeyDecoder, EscapeAmongTheReplies) {
   EXPECT_EQ(Play(decoder, {{0, "\x1b"}}), std::vector<Key>{});
   decoder.ExpectReplies(10, 3000);
   EXPECT_EQ(Play(decoder, {{50, ""}}), std::vector<Key>{escape});
+}
+
+// During play only the answer to the device-attributes question after a
+// frame is owed: it is read in pieces, and only what can still become it
+// waits; a lone Escape waits a shorter while than among the start-up
+// replies.
+TEST(KeyDecoder, TheAnswerOwedDuringPlay) {
+  const Key escape{27, 1, 27, 0}, space{32, 57, ' ', 0};
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+    std::vector<Key> keys;
+    uint32_t answers;
+  } cases[] = {
+      {"the answer in pieces", {{0, "\x1b"}, {100, "[?6"}, {300, "2;22"}, {500, "c"}, {600, " "}}, {space}, 1},
+      {"a lone Escape: Escape once its shorter pause is over",
+       {{0, "\x1b"}, {KeyDecoder::LoneEscapeAnswerPauseMs - 1, ""}, {KeyDecoder::LoneEscapeAnswerPauseMs, ""}},
+       {escape},
+       0},
+      {"a cursor report's shape is not owed", {{0, "\x1b[12;4"}, {60, ""}, {100, " "}}, {space}, 0},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    KeyDecoder decoder;
+    decoder.ExpectDeviceAttributes(0, 3000);
+    EXPECT_EQ(Play(decoder, c.steps), c.keys);
+    EXPECT_EQ(decoder.DeviceAttributesAnswers(), c.answers);
+  }
 }
 
 // Terminals whose description names keys with a reply's first bytes (the
