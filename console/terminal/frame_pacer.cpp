@@ -117,8 +117,11 @@ void FramePacer::Answered(int64_t now_ms) {
     // what it carried between them is what it carries (each write's
     // framing on an ssh link and all); a little under that, a queue
     // drains.
-    if (late_before > QueueAllowanceMs / 2)
-      pace_ = std::min(pace_, static_cast<double>(bytes) / static_cast<double>(since_answer) * 15 / 16);
+    if (late_before > QueueAllowanceMs / 2) {
+      double carried = static_cast<double>(bytes) / static_cast<double>(since_answer);
+      carried_ = std::max(carried_ * 7 / 8, carried);
+      pace_ = std::min(pace_, carried * 15 / 16);
+    }
     // A queue builds: the pace that would have brought this answer on
     // time, an eighth slower at the most. Not while the queue shrinks: the
     // pace slowed at the answer before shows only from the next.
@@ -130,9 +133,12 @@ void FramePacer::Answered(int64_t now_ms) {
     // On time though frames were held back: the line may carry more. Twice
     // as much until an answer has come late, then an eighth more.
     // No more than twice what this answer shows the line carried.
-    if (held_back)
-      pace_ = std::min(pace_ + (late_seen_ ? pace_ / 8 : pace_ / 2),
-                       std::max(pace_, 2 * static_cast<double>(bytes) / static_cast<double>(since_answer)));
+    // Never past what the line was seen to carry when it was busy.
+    if (held_back) {
+      double more = std::min(pace_ + (late_seen_ ? pace_ / 8 : pace_ / 2),
+                             std::max(pace_, 2 * static_cast<double>(bytes) / static_cast<double>(since_answer)));
+      pace_ = carried_ > 0 ? std::max(pace_, std::min(more, carried_)) : more;
+    }
   }
   Spread();
 }

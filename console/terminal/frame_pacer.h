@@ -140,6 +140,9 @@ class FramePacer {
   int64_t first_took_ms_ = -1;
   uint64_t first_bytes_ = 0;
   double pace_ = 0;
+  // What the line carried between two late answers (busy all the while),
+  // the most lately seen: more than this the pace does not grow to.
+  double carried_ = 0;
   int64_t presented_ms_ = 0;  // when the last frame went
   int64_t next_frame_ms_ = 0;
   // The slowest the line has been: the time an answer took for the bytes

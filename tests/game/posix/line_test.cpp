@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 
 #include "tests/support/line_play.h"
@@ -30,6 +31,8 @@ struct LineCase {
   EmulatedLine::Settings line;
   double frame_bytes;  // F's bytes at the least: a frame, with what the line adds to a write
 };
+
+void PrintTo(const LineCase& c, std::ostream* out) { *out << c.line.name; }
 
 double FrameSeconds(const LineCase& c, const LinePlay& play) {
   double made = play.frames_a_second > 0 ? play.bytes_a_second / play.frames_a_second + c.line.write_overhead : 0;
