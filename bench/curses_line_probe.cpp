@@ -56,7 +56,8 @@ int main() {
   define_key("\x1b[C", KEY_RIGHT);
   define_key("\x1b[D", KEY_LEFT);
   start_color();
-  for (int colour = 0; colour < 8; ++colour) init_pair(static_cast<short>(1 + colour), static_cast<short>(colour), COLOR_BLACK);
+  for (int colour = 0; colour < 8; ++colour)
+    init_pair(static_cast<short>(1 + colour), static_cast<short>(colour), COLOR_BLACK);
   con::MemoryConsole screen(Width, Height, 0x07);
   con::CrtStartUp(screen);
   StartWithSeed(7);
