@@ -196,10 +196,14 @@ TEST(FramePacer, OnEveryLineTheScreenIsBehindTheGameByAFewFramesAndARoundTrip) {
   // Serial lines carry ten bits a byte; network links eight, and ssh adds
   // about 90 bytes to each write. R is the round trip.
   const Line lines[] = {
-      {"serial 1200 baud", 0.12, 0, 0},          {"serial 2400 baud", 0.24, 0, 0},
-      {"serial 9600 baud", 0.96, 0, 0},          {"2400 bit/s, 150 ms each way", 0.3, 150, 0},
-      {"9600 bit/s, 300 ms each way", 1.2, 300, 0}, {"ssh 9600 bit/s, 300 ms", 1.2, 300, 90},
-      {"ssh 19200 bit/s, 100 ms", 2.4, 100, 90},  {"ssh 64 kbit/s, 100 ms", 8, 100, 90},
+      {"serial 1200 baud", 0.12, 0, 0},
+      {"serial 2400 baud", 0.24, 0, 0},
+      {"serial 9600 baud", 0.96, 0, 0},
+      {"2400 bit/s, 150 ms each way", 0.3, 150, 0},
+      {"9600 bit/s, 300 ms each way", 1.2, 300, 0},
+      {"ssh 9600 bit/s, 300 ms", 1.2, 300, 90},
+      {"ssh 19200 bit/s, 100 ms", 2.4, 100, 90},
+      {"ssh 64 kbit/s, 100 ms", 8, 100, 90},
   };
   for (const Line& line : lines) {
     SCOPED_TRACE(line.name);
