@@ -84,7 +84,8 @@ void FramePacer::Answered(int64_t now_ms) {
   in_flight_ = false;
   int64_t took = std::max<int64_t>(now_ms - asked_ms_, 1);
   uint64_t bytes = std::max<uint64_t>(asked_at_byte_ - answered_byte_, 1);
-  int64_t since_answer = std::max<int64_t>(now_ms - answered_ms_, 1);
+  // What the line carried, a millisecond, from the answer before to this.
+  double carried = static_cast<double>(bytes) / static_cast<double>(std::max<int64_t>(now_ms - answered_ms_, 1));
   answered_byte_ = asked_at_byte_;
   answered_ms_ = now_ms;
   round_trip_ms_ = std::min(round_trip_ms_, took);
@@ -94,53 +95,60 @@ void FramePacer::Answered(int64_t now_ms) {
   }
   bool held_back = held_back_;
   held_back_ = false;
-  // Two answers to frames of different sizes that found the line idle
-  // (nothing before them unanswered for): what the line takes for a byte,
-  // and its round trip without them.
-  if (!two_answers_ && bytes == asked_frame_bytes_ &&
-      (first_took_ms_ < 0 || bytes < first_bytes_ + MinBytesApart || took <= first_took_ms_)) {
-    if (first_took_ms_ < 0 || bytes < first_bytes_) first_took_ms_ = took, first_bytes_ = bytes;
-  } else if (!two_answers_ && bytes == asked_frame_bytes_) {
-    two_answers_ = true;
-    pace_ = static_cast<double>(bytes - first_bytes_) / static_cast<double>(took - first_took_ms_);
-    bare_round_trip_ms_ =
-        std::max<int64_t>(first_took_ms_ - static_cast<int64_t>(static_cast<double>(first_bytes_) / pace_), 0);
-    Spread();
-    return;
-  }
-  int64_t expected = ExpectedAnswerMs();
-  int64_t late = took - expected, late_before = last_late_ms_;
-  last_late_ms_ = late;
-  if (late > QueueAllowanceMs / 2) {
-    late_seen_ = true;
-    // Late twice over: the line was busy from one answer to the other, so
-    // what it carried between them is what it carries (each write's
-    // framing on an ssh link and all); a little under that, a queue
-    // drains.
-    if (late_before > QueueAllowanceMs / 2) {
-      double carried = static_cast<double>(bytes) / static_cast<double>(since_answer);
-      carried_ = std::max(carried_ * 7 / 8, carried);
-      pace_ = std::min(pace_, carried * 15 / 16);
-    }
-    // A queue builds: the pace that would have brought this answer on
-    // time, an eighth slower at the most. Not while the queue shrinks: the
-    // pace slowed at the answer before shows only from the next.
-    if (late >= late_before) pace_ *= std::max(static_cast<double>(expected) / static_cast<double>(took), 0.875);
-  } else {
-    if (two_answers_)
-      bare_round_trip_ms_ =
-          std::min(bare_round_trip_ms_, std::max<int64_t>(took - (expected - bare_round_trip_ms_), 0));
-    // On time though frames were held back: the line may carry more. Twice
-    // as much until an answer has come late, then an eighth more.
-    // No more than twice what this answer shows the line carried.
-    // Never past what the line was seen to carry when it was busy.
-    if (held_back) {
-      double more = std::min(pace_ + (late_seen_ ? pace_ / 8 : pace_ / 2),
-                             std::max(pace_, 2 * static_cast<double>(bytes) / static_cast<double>(since_answer)));
-      pace_ = carried_ > 0 ? std::max(pace_, std::min(more, carried_)) : more;
-    }
+  if (!PaceFromTwoFrames(bytes, took)) {
+    int64_t expected = ExpectedAnswerMs();
+    int64_t late = took - expected, late_before = last_late_ms_;
+    last_late_ms_ = late;
+    if (late > QueueAllowanceMs / 2)
+      Slower(carried, expected, took, late_before > QueueAllowanceMs / 2, late >= late_before);
+    else
+      Faster(carried, expected, took, held_back);
   }
   Spread();
+}
+
+// Two answers to frames of different sizes that found the line idle
+// (nothing before them unanswered for): what the line takes for a byte,
+// and its round trip without them.
+bool FramePacer::PaceFromTwoFrames(uint64_t bytes, int64_t took) {
+  if (two_answers_ || bytes != asked_frame_bytes_) return false;
+  if (first_took_ms_ < 0 || bytes < first_bytes_ + MinBytesApart || took <= first_took_ms_) {
+    if (first_took_ms_ < 0 || bytes < first_bytes_) first_took_ms_ = took, first_bytes_ = bytes;
+    return false;
+  }
+  two_answers_ = true;
+  pace_ = static_cast<double>(bytes - first_bytes_) / static_cast<double>(took - first_took_ms_);
+  bare_round_trip_ms_ =
+      std::max<int64_t>(first_took_ms_ - static_cast<int64_t>(static_cast<double>(first_bytes_) / pace_), 0);
+  return true;
+}
+
+// A queue builds: the pace that would have brought the answer on time, an
+// eighth slower at the most; not while the queue shrinks (`growing`
+// false: the pace slowed at the answer before shows only from the next).
+// Late twice over (`busy`), the line was busy from one answer to the
+// other, so what it carried in between is what it carries (each write's
+// framing on an ssh link and all): the pace goes a little under that, and
+// never grows past it.
+void FramePacer::Slower(double carried, int64_t expected, int64_t took, bool busy, bool growing) {
+  late_seen_ = true;
+  if (busy) {
+    carried_ = std::max(carried_ * 7 / 8, carried);
+    pace_ = std::min(pace_, carried * 15 / 16);
+  }
+  if (growing) pace_ *= std::max(static_cast<double>(expected) / static_cast<double>(took), 0.875);
+}
+
+// On time: the round trip may be shorter than thought; and where the pace
+// held a frame back, the line may carry more: half as much again until an
+// answer has come late, then an eighth, but never more than twice what
+// this answer shows the line carried, nor past what it carried when busy.
+void FramePacer::Faster(double carried, int64_t expected, int64_t took, bool held_back) {
+  if (two_answers_)
+    bare_round_trip_ms_ = std::min(bare_round_trip_ms_, std::max<int64_t>(took - (expected - bare_round_trip_ms_), 0));
+  if (!held_back) return;
+  double more = std::min(pace_ + (late_seen_ ? pace_ / 8 : pace_ / 2), std::max(pace_, 2 * carried));
+  pace_ = carried_ > 0 ? std::max(pace_, std::min(more, carried_)) : more;
 }
 
 int64_t FramePacer::GiveUpAfterMs() const {

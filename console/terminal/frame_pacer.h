@@ -1,41 +1,42 @@
 // When the next frame may go to the terminal: only as fast as the line
-// carries frames, and never while what the line holds would keep a frame
-// from the screen, so that however slow or far the line, the screen is
-// behind the game by about a frame on the line and a round trip, never by
-// a queue. Ticks in between are not lost: the presenter sends the
-// difference from what the terminal shows, so the frame that goes next
-// carries them all.
+// carries frames, and never while a queue builds on it, so that however
+// slow or far the line, the screen is behind the game by about a frame on
+// the line and a round trip, not by a queue. Ticks in between are not
+// lost: the presenter sends the difference from what the terminal shows,
+// so the frame that goes next carries them all.
 //
 // A terminal tells it has taken every byte written before a
 // device-attributes question by answering it. The session writes such a
 // question after a frame when the pacer asks for one (Asked), at most one
 // in flight, and tells it of each answer (Answered). From the answers the
-// pacer keeps:
+// pacer keeps the line's pace (how many bytes a millisecond it carries)
+// and its bare round trip (what an answer takes with no bytes before it),
+// first from the answers to two frames of different sizes that found the
+// line idle (until then, as if the start-up questions' bytes had taken
+// their whole round trip). An answer is due a bare round trip and its
+// frame's time at the pace after its question. One later by more than
+// half of QueueAllowanceMs slows the pace by as much (an eighth at the
+// most), unless the answer before was later still; two late in a row mean
+// the line was busy between them, and what it carried then caps the pace
+// (each write's framing on an ssh link included). One on time after the
+// pace held a frame back quickens it: by half until an answer has come
+// late, then by an eighth, never past that cap.
 //
-//   - the bare round trip: the least time an answer has taken;
-//   - the line's rate: the most bytes a millisecond it has carried from
-//     one answer to the next over the last RateSamples answers (the bytes
-//     over the longer of the time between the answers and the time between
-//     their questions). On an ssh link this counts each write's framing
-//     too, since the rate is of the game's bytes.
-//
-// Bytes not yet answered for may be up to the window: what the line
-// carries at its rate in the bare round trip and QueueAllowanceMs, so at
-// most that much waits in a queue; and frames go at a pace of a quarter
-// over the rate, evenly, rather than in a burst when an answer comes.
-// At first the rate is what the start-up questions' bytes suggest over
-// their whole round trip (far too little on a far line), so until the
-// rate stops growing by a quarter (three answers in a row) the window and
-// the pace are doubled: the rate is found within a few round trips.
+// A frame may go once the frame before it has had its time on the line at
+// the pace (frames go evenly, not in a burst when an answer comes; at
+// least every MaxFrameGapMs where the line can keep up with that), and
+// not while the question in flight is late by more than QueueAllowanceMs.
+// When the terminal has answered for every byte, the next frame goes at
+// once.
 //
 // A question unanswered far longer than the line has ever needed (a
 // terminal that stopped answering: a multiplexer detached, a terminal
 // that answers once) is given up: frames go at every tick until an answer
-// comes again. Until the start-up questions are answered only the first
-// frame goes (a far line's answer may take a while); a terminal that has
-// not answered them in GiveUpMs is never asked and takes every frame. On
-// a real serial device the kernel's own queue paces it too (the
-// `queued_ms` of MayPresent).
+// comes again. Until the start-up questions are answered frames go
+// StartupFrameGapMs apart (a far line's answer may take a while); a
+// terminal that has not answered them in GiveUpMs is never asked and
+// takes every frame. On a real serial device the kernel's own queue paces
+// it too (the `queued_ms` of MayPresent).
 //
 // A terminal that keeps up (answers within FastRoundTripMs, none late) is
 // asked at most every AskEveryMs and takes every frame. A pure object:
@@ -117,6 +118,11 @@ class FramePacer {
   // When the next frame may go, from the last one's time on the line at
   // the pace as it now is.
   void Spread();
+  // What an answer tells of the pace: the first from two frames; then
+  // slower after a late answer, faster after one on time.
+  bool PaceFromTwoFrames(uint64_t bytes, int64_t took);
+  void Slower(double carried, int64_t expected, int64_t took, bool busy, bool growing);
+  void Faster(double carried, int64_t expected, int64_t took, bool held_back);
 
   bool startup_pending_ = false;  // the start-up questions are not answered yet
   bool answers_ = false;
