@@ -49,6 +49,7 @@ void OverLine(benchmark::State& state, const char* probe) {
   state.counters["end_ms"] = static_cast<double>(play.end_ms);
   state.counters["frames_per_s"] = play.frames_a_second;
   state.counters["bytes_per_s"] = play.bytes_a_second;
+  state.counters["questions_per_s"] = play.questions_a_second;
   state.counters["ticks_per_s"] = play.ticks_a_second;
   state.counters["shell_answers"] = play.questions_after_end;
 }

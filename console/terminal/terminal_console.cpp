@@ -178,22 +178,24 @@ uint32_t TerminalConsole::PollInput() {
   return input_.Queued();
 }
 
-// A frame held back goes as soon as the pace lets it or the terminal
-// answers for the ones before it, not at the next tick.
+// An answer is taken as it comes, not at the next tick: the moment it
+// came is what tells the pacer how the line keeps up. A frame held back
+// goes as soon as the pace lets it or the terminal answers for the ones
+// before it.
 void TerminalConsole::WaitFor(uint32_t milliseconds) {
   DecodeReadWhileWaiting();
   int64_t deadline = MonotonicMs() + milliseconds;
-  while (frame_owed_) {
+  while (frame_owed_ || pacer_.QuestionInFlight()) {
     int64_t now = MonotonicMs();
     if (now >= deadline) return;
     int64_t until = deadline;
-    if (pacer_.NextFrameMs() > now) until = std::min(until, pacer_.NextFrameMs());
+    if (frame_owed_ && pacer_.NextFrameMs() > now) until = std::min(until, pacer_.NextFrameMs());
     uint32_t answers = answers_seen_;
     input_.WaitUntil([&] { return input_.Decoder().DeviceAttributesAnswers() != answers; },
                      static_cast<uint32_t>(until - now));
     AfterReading();
     if (answers_seen_ == answers && MonotonicMs() < until) break;  // the input ended
-    Present();
+    if (frame_owed_) Present();
   }
   int64_t left = deadline - MonotonicMs();
   if (left > 0) input_.WaitFor(static_cast<uint32_t>(left));

@@ -82,9 +82,11 @@ void EmulatedLine::Deliver(int64_t now) {
     screen_.Feed(bytes);
     last_delivered_ms_ = now;
     std::string seen = delivered_tail_ + bytes;
-    if (ended_)
-      for (size_t at = seen.find("\x1b[c"); at != std::string::npos; at = seen.find("\x1b[c", at + 1))
-        if (at + 3 > delivered_tail_.size()) ++questions_after_end_;
+    for (size_t at = seen.find("\x1b[c"); at != std::string::npos; at = seen.find("\x1b[c", at + 1)) {
+      if (at + 3 <= delivered_tail_.size()) continue;  // counted with the delivery before
+      ++questions_;
+      if (ended_) ++questions_after_end_;
+    }
     delivered_tail_ = seen.substr(seen.size() > 2 ? seen.size() - 2 : 0);
   }
   down_.erase(down_.begin(), down_.begin() + static_cast<ptrdiff_t>(arrived));

@@ -64,6 +64,8 @@ class EmulatedLine {
   // program had ended: their answers go to whatever reads the terminal
   // next (a shell).
   int QuestionsAfterEnd() const { return questions_after_end_; }
+  // Device-attributes questions that reached the terminal in all.
+  int Questions() const { return questions_; }
   uint64_t BytesFromProgram() const { return bytes_from_program_; }
   uint64_t WritesFromProgram() const { return writes_from_program_; }
 
@@ -93,6 +95,7 @@ class EmulatedLine {
   int64_t ended_at_ms_ = 0;
   int64_t last_delivered_ms_ = 0;
   int questions_after_end_ = 0;
+  int questions_ = 0;
   std::string delivered_tail_;  // the last bytes delivered, for a question split between deliveries
   uint64_t bytes_from_program_ = 0, writes_from_program_ = 0;
   int64_t now_ms_ = 0;

@@ -29,14 +29,14 @@ Stamp ReadStamp(const EmulatedLine& line) {
 
 std::string Describe(const LinePlay& play) {
   char text[400];
-  std::snprintf(
-      text, sizeof text,
-      "lag worst %lld ms, median %lld ms; key %lld ms; end %lld ms; %.1f ticks/s, %.1f frames/s, %.0f bytes/s; "
-      "still at most %lld ms; %d questions after the end; exit %d",
-      static_cast<long long>(play.worst_lag_ms), static_cast<long long>(play.median_lag_ms),
-      static_cast<long long>(play.key_ms), static_cast<long long>(play.end_ms), play.ticks_a_second,
-      play.frames_a_second, play.bytes_a_second, static_cast<long long>(play.longest_still_ms),
-      play.questions_after_end, play.exit_status);
+  std::snprintf(text, sizeof text,
+                "lag worst %lld ms, median %lld ms; key %lld ms; end %lld ms; %.1f ticks/s, %.1f frames/s, %.0f "
+                "bytes/s, %.1f questions/s; "
+                "still at most %lld ms; %d questions after the end; exit %d",
+                static_cast<long long>(play.worst_lag_ms), static_cast<long long>(play.median_lag_ms),
+                static_cast<long long>(play.key_ms), static_cast<long long>(play.end_ms), play.ticks_a_second,
+                play.frames_a_second, play.bytes_a_second, play.questions_a_second,
+                static_cast<long long>(play.longest_still_ms), play.questions_after_end, play.exit_status);
   return text;
 }
 
@@ -51,6 +51,7 @@ LinePlay PlayOverLine(const std::string& probe, const std::string& pictures, Emu
   int64_t first_ms = EmulatedLine::NowMs();
   Stamp first = ReadStamp(line);
   uint64_t first_bytes = line.BytesFromProgram();
+  int first_questions = line.Questions();
   std::vector<int64_t> lags;
   int frames = 0;
   int64_t key_typed_ms = -1, still_since = first_ms;
@@ -79,6 +80,7 @@ LinePlay PlayOverLine(const std::string& probe, const std::string& pictures, Emu
   play.frames_a_second = frames * 1000.0 / static_cast<double>(played_ms);
   play.bytes_a_second =
       static_cast<double>(line.BytesFromProgram() - first_bytes) * 1000.0 / static_cast<double>(played_ms);
+  play.questions_a_second = (line.Questions() - first_questions) * 1000.0 / static_cast<double>(played_ms);
   if (last.made_ms > first.made_ms)
     play.ticks_a_second = (last.tick - first.tick) * 1000.0 / static_cast<double>(last.made_ms - first.made_ms);
   if (!lags.empty()) {

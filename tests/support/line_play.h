@@ -11,12 +11,13 @@ struct LinePlay {
   bool started = false;       // the first frame with a clock reached the screen
   int64_t worst_lag_ms = -1;  // how far behind the game the screen was, at worst
   int64_t median_lag_ms = -1;
-  int64_t key_ms = -1;           // Right typed to the ship moving on the screen; -1: never
-  int64_t end_ms = -1;           // Escape typed to the game gone and its last byte on the screen
-  double ticks_a_second = 0;     // the game's pace
-  double frames_a_second = 0;    // frames whose clock reached the screen
-  double bytes_a_second = 0;     // what the game wrote
-  int64_t longest_still_ms = 0;  // the longest the picture stood still while the game went on
+  int64_t key_ms = -1;            // Right typed to the ship moving on the screen; -1: never
+  int64_t end_ms = -1;            // Escape typed to the game gone and its last byte on the screen
+  double ticks_a_second = 0;      // the game's pace
+  double frames_a_second = 0;     // frames whose clock reached the screen
+  double bytes_a_second = 0;      // what the game wrote
+  double questions_a_second = 0;  // device-attributes questions that reached the terminal
+  int64_t longest_still_ms = 0;   // the longest the picture stood still while the game went on
   int questions_after_end = 0;
   int exit_status = -1;
   std::string last_row;  // the clock's row at the end

@@ -75,6 +75,20 @@ INSTANTIATE_TEST_SUITE_P(Lines, OverLine,
                            return name;
                          });
 
+// A terminal on this machine keeps up: it is shown every frame and asked
+// only four times a second (its answers are taken as they come, so they
+// are never thought late).
+TEST(OverLine, ATerminalThatKeepsUpIsShownEveryFrameAndAskedFourTimesASecond) {
+  TempFolder folder;
+  CopyPictures(Data, folder);
+  LinePlay play = PlayOverLine(Probe, folder.Path(), {"this machine", 1e9, 8, 0, 0, false});
+  ASSERT_TRUE(play.started);
+  SCOPED_TRACE(Describe(play));
+  EXPECT_GE(play.frames_a_second, 15);
+  EXPECT_LE(play.questions_a_second, 5);
+  EXPECT_GE(play.questions_a_second, 2) << "it is still asked: a line may slow down";
+}
+
 // A fast line, its terminal answering nothing, or nothing after a while
 // (a multiplexer detached, a terminal that answers once): the picture
 // never stands still for more than a second, and Escape still ends it.
