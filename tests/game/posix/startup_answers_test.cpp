@@ -121,9 +121,6 @@ TEST(StartupAnswers, LateAnswersAreNotLeftForTheShell) {
 
 namespace {
 
-// Under the kitty keyboard protocol a key's release comes after its press;
-// after Ctrl+Z, Ctrl+C or Ctrl+\ the game pops the protocol, and a release
-// already encoded under it must not reach the shell (nor after Escape).
 // Ctrl+Z where the game leads its own session (as under `ssh -t host
 // game`) stops nothing, but the game still waits for the answer it is
 // owed before lending the terminal; an arrow typed meanwhile, on a
@@ -145,6 +142,9 @@ TEST(WayOut, KeysTypedWhileASuspensionWaitsForAnAnswerAreKept) {
   EXPECT_EQ(term.WaitForExit(), 0);
 }
 
+// Under the kitty keyboard protocol a key's release comes after its press;
+// after Ctrl+Z, Ctrl+C or Ctrl+\ the game pops the protocol, and a release
+// already encoded under it must not reach the shell (nor after Escape).
 TEST(WayOut, KeyReportsInFlightAreNotLeftForTheShell) {
   const struct {
     const char* name;
