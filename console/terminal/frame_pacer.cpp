@@ -128,26 +128,29 @@ bool FramePacer::PaceFromTwoFrames(uint64_t bytes, int64_t took) {
 // false: the pace slowed at the answer before shows only from the next).
 // Late twice over (`busy`), the line was busy from one answer to the
 // other, so what it carried in between is what it carries (each write's
-// framing on an ssh link and all): the pace goes a little under that, and
-// never grows past it.
+// framing on an ssh link and all): the pace goes a little under that, no
+// further (a queue drains as frames wait for the late answer), and never
+// grows past it.
 void FramePacer::Slower(double carried, int64_t expected, int64_t took, bool busy, bool growing) {
   late_seen_ = true;
   if (busy) {
     carried_ = std::max(carried_ * 7 / 8, carried);
     pace_ = std::min(pace_, carried * 15 / 16);
+    return;
   }
   if (growing) pace_ *= std::max(static_cast<double>(expected) / static_cast<double>(took), 0.875);
 }
 
 // On time: the round trip may be shorter than thought; and where the pace
-// held a frame back, the line may carry more: half as much again until an
-// answer has come late, then an eighth, but never more than twice what
+// held a frame back, the line may carry more: half as much again while the
+// pace is the start-up's guess (no answer late, none from two frames), then
+// an eighth, but never more than twice what
 // this answer shows the line carried, nor past what it carried when busy.
 void FramePacer::Faster(double carried, int64_t expected, int64_t took, bool held_back) {
   if (two_answers_)
     bare_round_trip_ms_ = std::min(bare_round_trip_ms_, std::max<int64_t>(took - (expected - bare_round_trip_ms_), 0));
   if (!held_back) return;
-  double more = std::min(pace_ + (late_seen_ ? pace_ / 8 : pace_ / 2), std::max(pace_, 2 * carried));
+  double more = std::min(pace_ + (late_seen_ || two_answers_ ? pace_ / 8 : pace_ / 2), std::max(pace_, 2 * carried));
   pace_ = carried_ > 0 ? std::max(pace_, std::min(more, carried_)) : more;
 }
 

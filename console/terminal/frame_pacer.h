@@ -17,10 +17,11 @@
 // frame's time at the pace after its question. One later by more than
 // half of QueueAllowanceMs slows the pace by as much (an eighth at the
 // most), unless the answer before was later still; two late in a row mean
-// the line was busy between them, and what it carried then caps the pace
-// (each write's framing on an ssh link included). One on time after the
-// pace held a frame back quickens it: by half until an answer has come
-// late, then by an eighth, never past that cap.
+// the line was busy between them, and what it carried then is the pace, a
+// little under, and its cap (each write's framing on an ssh link
+// included). One on time after the pace held a frame back quickens it: by
+// half while the pace is still the start-up's guess, then by an eighth,
+// never past that cap.
 //
 // A frame may go once the frame before it has had its time on the line at
 // the pace (frames go evenly, not in a burst when an answer comes; at
