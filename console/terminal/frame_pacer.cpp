@@ -143,9 +143,9 @@ void FramePacer::Slower(double carried, int64_t expected, int64_t took, bool bus
 
 // On time: the round trip may be shorter than thought; and where the pace
 // held a frame back, the line may carry more: half as much again while the
-// pace is the start-up's guess (no answer late, none from two frames), then
-// an eighth, but never more than twice what
-// this answer shows the line carried, nor past what it carried when busy.
+// pace is the start-up's guess (no answer late, none from two frames),
+// then an eighth, but never more than twice what this answer shows the
+// line carried, nor past what it carried when busy.
 void FramePacer::Faster(double carried, int64_t expected, int64_t took, bool held_back) {
   if (two_answers_)
     bare_round_trip_ms_ = std::min(bare_round_trip_ms_, std::max<int64_t>(took - (expected - bare_round_trip_ms_), 0));
