@@ -203,6 +203,7 @@ void TerminalConsole::WaitFor(uint32_t milliseconds) {
 }
 
 void TerminalConsole::DecodeReadWhileWaiting() {
+  if (!ReadWhileWaitingKept()) return;  // as nearly always: no signal held at every tick
   char bytes[512];
   size_t length;
   {

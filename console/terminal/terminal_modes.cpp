@@ -50,12 +50,14 @@ int64_t asked_at_ms = 0;
 constexpr size_t MaxReadWhileWaiting = 512;
 char read_while_waiting[MaxReadWhileWaiting];
 size_t read_while_waiting_length = 0;
+volatile sig_atomic_t read_while_waiting_kept = 0;
 
 void KeepReadWhileWaiting(const char* bytes, size_t length) {
   size_t room = MaxReadWhileWaiting - read_while_waiting_length;
   if (length > room) length = room;  // a flood's rest is dropped, as a full keyboard buffer drops keys
   std::memcpy(read_while_waiting + read_while_waiting_length, bytes, length);
   read_while_waiting_length += length;
+  if (length > 0) read_while_waiting_kept = 1;
 }
 
 int64_t NowMs() {
@@ -235,10 +237,13 @@ void SetAnswerWaitMs(int64_t milliseconds) {
   answer_wait_ms = static_cast<sig_atomic_t>(milliseconds < FenceWaitMs ? FenceWaitMs : milliseconds);
 }
 
+bool ReadWhileWaitingKept() { return read_while_waiting_kept != 0; }
+
 size_t TakeReadWhileWaiting(char* into, size_t capacity) {
   size_t length = read_while_waiting_length < capacity ? read_while_waiting_length : capacity;
   std::memcpy(into, read_while_waiting, length);
   read_while_waiting_length = 0;
+  read_while_waiting_kept = 0;
   return length;
 }
 

@@ -40,24 +40,27 @@ void RestoreTerminal();
 // up with the shell. Whenever the terminal is given back or lent, the
 // modes are switched off first (the keyboard protocol popped), then, where
 // the terminal answers device-attributes questions, one more is asked and
-// everything is read (and dropped) up to its answer: the key reports it
-// encoded under the old flags (a key's release after Ctrl+Z) and answers
-// still on their way over a slow link all come before it. The wait is
-// bounded (FenceWaitMs), and only then are the modes given back.
+// everything is read up to its answer: the key reports it encoded under
+// the old flags (a key's release after Ctrl+Z) and answers still on their
+// way over a slow link all come before it. What was read is kept for the
+// program to decode (keys typed meanwhile are the player's). The wait is
+// bounded (the answer wait), and only then are the modes given back.
 //
 // A device-attributes question went out at `now_ms` (at start-up, or
 // after a frame: one at a time).
 void AskedDeviceAttributes(int64_t now_ms);
 // Its answer came: the terminal answers these questions.
 void DeviceAttributesAnswered();
-// How long an answer may take, from when it was asked (FenceWaitMs until
-// the line is known): the wait follows the round trip and how slow the
-// line is, so no question of ours is still on its way when the terminal
-// is given back.
+// The answer wait until the line is known, and its least.
 constexpr int64_t FenceWaitMs = 1000;
+// How long an answer may take, from when it was asked: it follows the
+// round trip and how slow the line is, so no question of ours is still on
+// its way when the terminal is given back.
 void SetAnswerWaitMs(int64_t milliseconds);
-// What the wait read besides answers and key reports (keys typed just
-// before a suspension, as a whole, with the answers among them), kept for
+// Whether the wait has read bytes the program has not taken yet (cheap:
+// no signal need be held to ask).
+bool ReadWhileWaitingKept();
+// What the wait read, with the answers and key reports among them, for
 // the program to decode: at most `capacity` bytes into `into`, and the
 // count. Call it with the terminal's signals held.
 size_t TakeReadWhileWaiting(char* into, size_t capacity);
