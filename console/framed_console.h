@@ -14,13 +14,13 @@
 //     time even when the program never sleeps;
 //   - before a report and at the end (Present, called by the console unit).
 //
-// So the screen changes a frame at a time and is never seen half drawn,
-// and a drawing costs the platform a few calls a frame instead of a few a
-// cell. A platform may hold a frame back where its screen has not taken
-// the last one yet (a terminal at the far end of a slow line: the next
-// frame then carries what this one would have shown); the Windows console
-// takes each at once. After StopPresenting nothing is presented any more, so what
-// follows (a report written to the screen directly) stays.
+// So the screen changes a frame at a time and is never seen half drawn, and
+// a drawing costs the platform a few calls a frame instead of a few a cell.
+// A platform may hold a frame back where its screen has not taken the last
+// one yet (a terminal at the far end of a slow line: the next frame then
+// carries what this one would have shown); the Windows console takes each at
+// once. After StopPresenting nothing is presented any more, so what follows
+// (a report written to the screen directly) stays.
 //
 // With no screen (the output is not a console or a terminal) queries
 // leave their records as found and cell operations do nothing.

@@ -3,20 +3,24 @@
 // them), the terminal can scroll them itself instead of having them drawn
 // again.
 //
-// The search hashes rows (a shown row's hash, what drawing it on a blank
-// row and erasing it cost, and its first cell with ink are kept from frame
-// to frame until the row changes; a wanted row's are worked out when first
-// asked for) and weighs the rows for shifts of 1 to 12 rows down and 1 to
-// 3 up (sprites fall, and on a slow line a frame carries the falls of a
-// dozen ticks; a ship climbs a row a tick): those shifts that bring some
-// row with ink where it is wanted, or nearly (the same first cell with
-// ink in the same column: a sprite with a beam's cell beside it). A row that lands right gains what drawing it in place
-// would have cost; a row that lands wrong gains that less what drawing it over what landed costs (the two rows
-// compared, unless either is blank), and the rows a scroll uncovers go blank. One pass down the rows then chooses the
-// bands, of any shifts and as many as pay, that gain the most together, each band charged what scrolling a band of its
-// shift costs (less for one down to the bottom row, which inserting lines alone scrolls). Each band chosen is then
-// weighed at what it costs from where the cursor is, its edges stretched over rows it costs nothing to take along where
-// that is cheaper, and kept only where it saves more than it costs.
+// The search hashes rows (a shown row's hash, what drawing it on a blank row
+// and erasing it cost, and its first cell with ink are kept from frame to
+// frame until the row changes; a wanted row's are worked out when first
+// asked for) and weighs the rows for shifts of 1 to 12 rows down and 1 to 3
+// up (sprites fall, and on a slow line a frame carries the falls of a dozen
+// ticks; a ship climbs a row a tick): those shifts that bring some row with
+// ink where it is wanted, or nearly (the same first cell with ink in the
+// same column: a sprite with a beam's cell beside it). A row that lands
+// right gains what drawing it in place would have cost; a row that lands
+// wrong gains that less what drawing it over what landed costs (the two rows
+// compared, unless either is blank), and the rows a scroll uncovers go
+// blank. One pass down the rows then chooses the bands, of any shifts and as
+// many as pay, that gain the most together, each band charged what scrolling
+// a band of its shift costs (less for one down to the bottom row, which
+// inserting lines alone scrolls). Each band chosen is then weighed at what
+// it costs from where the cursor is, its edges stretched over rows it costs
+// nothing to take along where that is cheaper, and kept only where it saves
+// more than it costs.
 //
 // A band is scrolled the cheaper of two ways the terminal may have: within
 // a scrolling region, or by deleting lines on one side of the band and
