@@ -99,6 +99,30 @@ TEST(FrameMeasure, FindsTheFirstCellAnEraseWouldClear) {
   }
 }
 
+// Rows long enough for the eight-cells-a-step comparisons: whichever two
+// cells differ, the first and the last difference are found at them, and
+// the measure draws from the first.
+TEST(FrameMeasure, FindsTheDifferencesAnywhereInALongRow) {
+  constexpr int Columns = 27;
+  const std::vector<Cell> shown = Row(std::string(Columns, 'a'));
+  for (int first = 0; first < Columns; ++first) {
+    for (int last = first; last < Columns; ++last) {
+      std::vector<Cell> wanted = shown;
+      wanted[first].Char = wanted[last].Char = 'b';
+      SCOPED_TRACE(testing::Message() << "cells " << first << " and " << last);
+      EXPECT_EQ(FrameMeasure::FirstDifference(wanted.data(), shown.data(), Columns), first);
+      EXPECT_EQ(FrameMeasure::LastDifference(wanted.data(), shown.data(), first, Columns), last);
+      std::vector<Cell> have = shown;
+      FrameMeasure measure;
+      measure.Measure(wanted.data(), have.data(), Columns, Columns, 1, LookOf(Cell{' ', true, 0x07}));
+      EXPECT_EQ(measure.FirstChange[0], first);
+      unsigned runs = last - first > 1 ? 2 : 1;
+      EXPECT_EQ(measure.InPlaceCost[0], (first == last ? 1 : 2) + runs * FrameMeasure::RunCost);
+    }
+  }
+  EXPECT_EQ(FrameMeasure::FirstDifference(shown.data(), shown.data(), Columns), Columns);
+}
+
 // Rows are `stride` cells apart; only the first `columns` count.
 TEST(FrameMeasure, OnlyTheColumnsAndRowsAsked) {
   std::vector<Cell> shown = Row("abcdWXYZ"), wanted = Row("abcxwxyz");

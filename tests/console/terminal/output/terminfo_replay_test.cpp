@@ -6,7 +6,10 @@
 // terminal's defaults) and on one that says nothing (painted).
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "console/terminal/output/output_capabilities.h"
@@ -33,6 +36,28 @@ constexpr int Width = 80, Height = 30, Ticks = 600;
 const std::vector<MemoryConsole>& Frames() {
   static const std::vector<MemoryConsole> frames = game_frames::Record(DATA_DIR, Width, Height, Ticks);
   return frames;
+}
+
+// What the presenter sent over all the frames: how many bytes, and their
+// FNV-1a hash.
+struct Sent {
+  uint64_t Bytes = 0, Hash = 0xCBF29CE484222325ull;
+  void Add(std::string_view bytes) {
+    Bytes += bytes.size();
+    for (char c : bytes) Hash = (Hash ^ static_cast<uint8_t>(c)) * 0x100000001B3ull;
+  }
+  friend bool operator==(const Sent&, const Sent&) = default;
+};
+
+// Every frame through the presenter, nothing checked.
+Sent Present(const char* terminal, bool dark) {
+  Presenter presenter(Width, Height, game_frames::Own, OutputCapabilities::FromEntry(TerminfoEntry::Load(terminal)));
+  presenter.SetDarkBackground(dark);
+  ByteSink sink;
+  Sent sent;
+  sink.SetObserver([](void* into, std::string_view bytes) { static_cast<Sent*>(into)->Add(bytes); }, &sent);
+  for (const MemoryConsole& frame : Frames()) presenter.Present(frame, sink);
+  return sent;
 }
 
 // Replays every frame; empty when all were sent as declared and shown right.
@@ -71,6 +96,37 @@ TEST(TerminfoReplay, EveryTerminalGetsOnlyWhatItDeclaresAndShowsEveryFrame) {
     EXPECT_EQ(Replay(terminal, declared, false), "") << "background not told";
   }
   EXPECT_GT(replayed, 0) << "no terminal description installed";
+}
+
+// The bytes themselves: a change that sends one byte more or fewer on any
+// of these terminals, or other bytes, shows here even where the screen
+// stays right. A change meant to send fewer bytes updates the table
+// (presenter_bytes.inc) with the lines the test prints.
+TEST(TerminfoReplay, SendsTheKeptBytesOnEveryTerminal) {
+  struct Kept {
+    const char* Terminal;
+    Sent Dark, NotTold;
+  };
+  static const Kept kept[] = {
+#include "tests/console/terminal/output/presenter_bytes.inc"
+  };
+  int compared = 0;
+  for (const Kept& k : kept) {
+    SCOPED_TRACE(k.Terminal);
+    if (!TerminfoEntry::Load(k.Terminal).Valid()) continue;  // not installed here
+    ++compared;
+    Sent dark = Present(k.Terminal, true), not_told = Present(k.Terminal, false);
+    EXPECT_EQ(dark.Bytes, k.Dark.Bytes) << "dark background";
+    EXPECT_EQ(dark.Hash, k.Dark.Hash) << "dark background";
+    EXPECT_EQ(not_told.Bytes, k.NotTold.Bytes) << "background not told";
+    EXPECT_EQ(not_told.Hash, k.NotTold.Hash) << "background not told";
+    // The table's line for what was sent, should the change be meant.
+    if (!(dark == k.Dark && not_told == k.NotTold))
+      std::printf("    {\"%s\", {%llu, 0x%llxull}, {%llu, 0x%llxull}},\n", k.Terminal,
+                static_cast<unsigned long long>(dark.Bytes), static_cast<unsigned long long>(dark.Hash),
+                static_cast<unsigned long long>(not_told.Bytes), static_cast<unsigned long long>(not_told.Hash));
+  }
+  EXPECT_GT(compared, 0) << "no terminal description installed";
 }
 
 }  // namespace
