@@ -123,8 +123,8 @@ TEST(TerminfoReplay, SendsTheKeptBytesOnEveryTerminal) {
     // The table's line for what was sent, should the change be meant.
     if (!(dark == k.Dark && not_told == k.NotTold))
       std::printf("    {\"%s\", {%llu, 0x%llxull}, {%llu, 0x%llxull}},\n", k.Terminal,
-                static_cast<unsigned long long>(dark.Bytes), static_cast<unsigned long long>(dark.Hash),
-                static_cast<unsigned long long>(not_told.Bytes), static_cast<unsigned long long>(not_told.Hash));
+                  static_cast<unsigned long long>(dark.Bytes), static_cast<unsigned long long>(dark.Hash),
+                  static_cast<unsigned long long>(not_told.Bytes), static_cast<unsigned long long>(not_told.Hash));
   }
   EXPECT_GT(compared, 0) << "no terminal description installed";
 }
