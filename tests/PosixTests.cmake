@@ -16,7 +16,8 @@ target_sources(console_tests PRIVATE console/terminal/terminfo/terminfo_file_tes
                console/terminal/input/terminal_keys_test.cpp console/terminal/input/terminal_replies_test.cpp
                console/terminal/input/key_buffer_test.cpp console/terminal/output/cursor_planner_test.cpp
                console/terminal/output/frame_measure_test.cpp console/terminal/output/terminal_pen_test.cpp
-               console/terminal/output/capability_costs_test.cpp console/terminal/output/scroll_search_test.cpp
+               console/terminal/output/capability_costs_test.cpp console/terminal/output/band_finder_test.cpp console/terminal/output/band_choice_test.cpp
+               console/terminal/output/shown_screen_test.cpp
                console/terminal/output/glyphs_test.cpp console/terminal/locale_codeset_test.cpp
                console/terminal/frame_pacer_test.cpp)
 gtest_discover_tests(console_tests)

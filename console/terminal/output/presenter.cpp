@@ -5,23 +5,12 @@
 #include <cstring>
 
 #include "console/terminal/output/cell_look.h"
+#include "console/terminal/output/cost_model.h"
 #include "console/terminal/output/glyphs.h"
+#include "console/terminal/output/row_compare.h"
 #include "console/terminal/terminfo/terminfo_parameters.h"
 
 namespace con {
-
-namespace {
-
-// Changes cheaper than this are never worth looking for a scroll.
-constexpr unsigned ScrollWorthCost = 8;
-// Writing cells again to move right is weighed over at most this many.
-constexpr int RewriteLimit = 8;
-// Cells found the same further right before deleting characters is weighed,
-// on rows whose drawing costs more than this.
-constexpr int MatchedRun = 3;
-constexpr unsigned DeleteWorthCost = 2 * FrameMeasure::RunCost;
-
-}  // namespace
 
 Presenter::Presenter(int width, int height, uint16_t own_attribute, OutputCapabilities capabilities)
     : width_(width),
@@ -33,8 +22,8 @@ Presenter::Presenter(int width, int height, uint16_t own_attribute, OutputCapabi
       planner_(capabilities_, costs_),
       pen_(capabilities_, own_attribute),
       writer_(costs_, planner_, pen_),
-      scroll_search_(capabilities_, writer_, height),
-      front_(static_cast<size_t>(width) * height, Cell{0, false, 0}) {}
+      scroller_(capabilities_, writer_, height),
+      shown_(width, height, Cell{' ', true, own_attribute}) {}
 
 void Presenter::SetCursorKnown(int x, int y) { cursor_ = TerminalCursor{true, x, y}; }
 
@@ -43,13 +32,11 @@ void Presenter::SetDarkBackground(bool dark) { pen_.PaintOwnColours(!dark); }
 void Presenter::SetTerminalSize(int width, int height) {
   visible_width_ = width;
   visible_height_ = height;
-  scroll_search_.SetTerminalHeight(height);
-  scroll_search_.ForgetShownRows();  // hashed over other columns
+  scroller_.SetTerminalHeight(height);
 }
 
 void Presenter::Forget() {
-  for (Cell& cell : front_) cell.Written = false;
-  scroll_search_.ForgetShownRows();
+  shown_.ForgetAll();
   cursor_.Known = false;
   pen_.Forget();
   clear_first_ = true;
@@ -62,8 +49,7 @@ void Presenter::ClearScreen() {
   // console's blanks; elsewhere they are cells of the terminal's own colours.
   bool own_blanks = pen_.SetForErase(frame_);
   frame_ += capabilities_.Clear;
-  for (Cell& cell : front_) cell = Cell{' ', own_blanks, own_attribute_};
-  scroll_search_.ForgetShownRows();
+  shown_.Clear(Cell{' ', own_blanks, own_attribute_});
   cursor_ = TerminalCursor{true, 0, 0};
 }
 
@@ -72,39 +58,28 @@ void Presenter::MoveTo(const MemoryConsole& screen, int x, int y) {
   // Writing the cells between again, where they look the same drawn in the
   // current colours, may be the cheapest move of all.
   unsigned rewrite = CursorPlanner::NoWay;
-  if (cursor_.Known && cursor_.Y == y && x > cursor_.X && x - cursor_.X <= RewriteLimit) {
+  if (cursor_.Known && cursor_.Y == y && x > cursor_.X && x - cursor_.X <= cost::RewriteLimit) {
     rewrite = 0;
     for (int i = cursor_.X; rewrite != CursorPlanner::NoWay && i < x; ++i) {
-      const Cell& shown = Front(i, y);
+      const Cell& shown = shown_.At(i, y);
       bool same = shown.Written && screen.At(i, y).Written && LookOf(shown) == LookOf(screen.At(i, y)) &&
                   pen_.Shows(shown.Attributes, IsBlankGlyph(shown.Char));
       rewrite = same ? rewrite + GlyphOf(shown.Char).Length : CursorPlanner::NoWay;
     }
   }
   Sending sending{&frame_, cursor_, 0};
-  writer_.PutMove(x, y, sending, rewrite, &Front(0, y));
+  writer_.PutMove(x, y, sending, rewrite, shown_.Row(y));
   cursor_ = sending.Where;
 }
 
 void Presenter::Scroll(const ScrollBand& band) {
   pen_.SetForErase(frame_);  // the rows a scroll uncovers take the current background
-  scroll_search_.Send(band, &frame_, cursor_);
-  auto row = [this](int y) { return front_.begin() + static_cast<ptrdiff_t>(y) * width_; };
+  scroller_.Send(band, frame_, cursor_);
   // The uncovered rows are blank, unless the terminal may bring back rows
   // it kept beyond that edge of the screen: then they are not known.
-  const Cell blank{' ', true, own_attribute_}, unknown{0, false, 0};
-  if (band.Shift > 0) {
-    for (int y = band.Bottom; y >= band.Top + band.Shift; --y)
-      std::copy(row(y - band.Shift), row(y - band.Shift + 1), row(y));
-    bool retained = capabilities_.RetainsAbove && band.Top == 0;
-    std::fill(row(band.Top), row(band.Top + band.Shift), retained ? unknown : blank);
-  } else {
-    for (int y = band.Top; y <= band.Bottom + band.Shift; ++y)
-      std::copy(row(y - band.Shift), row(y - band.Shift + 1), row(y));
-    bool retained = capabilities_.RetainsBelow && band.Bottom == visible_height_ - 1;
-    std::fill(row(band.Bottom + band.Shift + 1), row(band.Bottom + 1), retained ? unknown : blank);
-  }
-  scroll_search_.ShownRowsScrolled(band);
+  bool retained = band.Shift > 0 ? capabilities_.RetainsAbove && band.Top == 0
+                                 : capabilities_.RetainsBelow && band.Bottom == visible_height_ - 1;
+  shown_.Scroll(band, retained ? Cell{0, false, 0} : Cell{' ', true, own_attribute_});
 }
 
 // Whether rows `y` to the last are all plain blanks, worked out once a frame.
@@ -124,7 +99,7 @@ bool Presenter::BlankFrom(const MemoryConsole& screen, int y, int rows, int colu
 int Presenter::EraseRun(const MemoryConsole& screen, int x, int y, int columns, int rows) {
   const OutputCapabilities& c = capabilities_;
   const Cell* cells = WantedRow(screen, y);
-  const Cell* shown = &front_[static_cast<size_t>(y) * width_];
+  const Cell* shown = shown_.Row(y);
   int end = x, last_changed = x;
   for (; end < columns && cells[end].Written && LookOf(cells[end]) == plain_blank_; ++end)
     if (!SameBytes(cells[end], shown[end]) && LookOf(shown[end]) != plain_blank_) last_changed = end;
@@ -145,19 +120,14 @@ int Presenter::EraseRun(const MemoryConsole& screen, int x, int y, int columns, 
   option(true, costs_.Of(c.EraseCharacters, static_cast<int>(span)), Way::Characters);
   if (way == Way::Write) return -1;
   // The erased cells look as wanted; they take the wanted bytes.
-  auto erased = [&](int from, int to, int z) {
-    for (int i = from; i <= to; ++i) Front(i, z) = screen.At(i, z);
-  };
+  auto erased = [&](int from, int to, int z) { shown_.Erase(z, from, to, WantedRow(screen, z)); };
   MoveTo(screen, way == Way::LineStart ? last_changed : x, y);
   pen_.SetForErase(frame_);
   switch (way) {
     case Way::Below:
       frame_ += c.EraseBelow;
       erased(x, columns - 1, y);
-      for (int z = y + 1; z < rows; ++z) {
-        erased(0, columns - 1, z);
-        scroll_search_.ForgetShownRow(z);
-      }
+      for (int z = y + 1; z < rows; ++z) erased(0, columns - 1, z);
       return columns - 1;
     case Way::LineEnd:
       frame_ += c.EraseToLineEnd;
@@ -173,12 +143,12 @@ int Presenter::EraseRun(const MemoryConsole& screen, int x, int y, int columns, 
 
 void Presenter::DeleteStretch(const MemoryConsole& screen, int y, int first, int columns) {
   const Cell* cells = WantedRow(screen, y);
-  Cell* shown = &front_[static_cast<size_t>(y) * width_];
+  const Cell* shown = shown_.Row(y);
   // The first wanted cell with ink from there, and the same few cells
   // further right in the row shown: how far its cells have to come back.
   int ink = first;
   while (ink < columns && (!cells[ink].Written || LookOf(cells[ink]) == plain_blank_)) ++ink;
-  int run = std::min(MatchedRun, columns - ink), at = ink + 1;
+  int run = std::min(cost::DeleteMatch, columns - ink), at = ink + 1;
   while (at + run <= columns && !(SameBytes(shown[at], cells[ink]) &&
                                   std::memcmp(shown + at, cells + ink, static_cast<size_t>(run) * sizeof(Cell)) == 0))
     ++at;
@@ -190,14 +160,14 @@ void Presenter::DeleteStretch(const MemoryConsole& screen, int y, int first, int
   Sending weighed{nullptr, TerminalCursor{true, first, y}, 0};
   writer_.PutCounted(capabilities_.DeleteCharacters, capabilities_.DeleteCharacter, stretch, weighed);
   unsigned deleting =
-      FrameMeasure::RunCost + weighed.Cost + FrameMeasure::CostOver(cells, shifted_.data(), columns, plain_blank_);
-  if (deleting >= FrameMeasure::CostOver(cells, shown, columns, plain_blank_)) return;
+      cost::RunStart + weighed.Cost + cost::WeighRow(cells, shifted_.data(), columns, plain_blank_).Cost;
+  if (deleting >= cost::WeighRow(cells, shown, columns, plain_blank_).Cost) return;
   MoveTo(screen, first, y);
   pen_.SetForErase(frame_);  // the blanks coming in take the current background
   Sending sending{&frame_, cursor_, 0};
   writer_.PutCounted(capabilities_.DeleteCharacters, capabilities_.DeleteCharacter, stretch, sending);
   cursor_ = sending.Where;
-  std::copy(shifted_.begin(), shifted_.end(), shown);
+  shown_.ReplaceRow(y, shifted_.data(), columns);
 }
 
 void Presenter::WriteGlyph(const Cell& cell) {
@@ -219,24 +189,23 @@ void Presenter::WriteCorner(const MemoryConsole& screen, int y, const Cell& corn
     frame_ += c.InsertCharacter;
   else
     ExpandParameters(c.InsertCharacters, {1}, frame_);
-  Front(x, y) = Cell{corner.Char, true, corner.Attributes};
+  shown_.Write(x, y, Cell{corner.Char, true, corner.Attributes});
   // The inserted blank takes the cell before the corner: write it again.
-  Cell& before = Front(x - 1, y);
   const Cell& wanted = screen.At(x - 1, y);
-  Cell again = wanted.Written ? wanted : before;
+  Cell again = wanted.Written ? wanted : shown_.At(x - 1, y);
   if (!again.Written) return;
   pen_.Set(again.Attributes, frame_);
   WriteGlyph(again);
-  before = Cell{again.Char, true, again.Attributes};
+  shown_.Write(x - 1, y, Cell{again.Char, true, again.Attributes});
 }
 
 bool Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int columns, int rows) {
   const Cell* cells = WantedRow(screen, y);
-  Cell* shown = &front_[static_cast<size_t>(y) * width_];
+  const Cell* shown = shown_.Row(y);
   if (std::memcmp(cells + from, shown + from, static_cast<size_t>(columns - from) * sizeof(Cell)) == 0) return false;
   // Only the cells from the first whose bytes differ to the last are looked at.
-  from += FrameMeasure::FirstDifference(cells + from, shown + from, columns - from);
-  int last = FrameMeasure::LastDifference(cells, shown, from, columns);
+  from += FirstDifference(cells + from, shown + from, columns - from);
+  int last = LastDifference(cells, shown, from, columns);
   int written_up_to = -1;  // blanks up to here are written, not erased
   for (int x = from; x <= last; ++x) {
     const Cell& cell = cells[x];
@@ -252,13 +221,13 @@ bool Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
         pen_.Set(own_attribute_, frame_);
         WriteGlyph(blank);
       }
-      shown[x].Written = false;
+      shown_.Unwrite(x, y);
       continue;
     }
     if (SameBytes(cell, shown[x])) continue;
     uint32_t look = LookOf(cell);
     if (look == LookOf(shown[x])) {
-      shown[x] = cell;
+      shown_.Write(x, y, cell);
       continue;
     }
     if (look == plain_blank_ && x > written_up_to) {
@@ -279,7 +248,7 @@ bool Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
     // A blank shows only its background: a pen that has it will do.
     if (!(IsBlankGlyph(cell.Char) && pen_.Shows(cell.Attributes, true))) pen_.Set(cell.Attributes, frame_);
     WriteGlyph(cell);
-    shown[x] = Cell{cell.Char, true, cell.Attributes};
+    shown_.Write(x, y, Cell{cell.Char, true, cell.Attributes});
   }
   return true;
 }
@@ -291,15 +260,14 @@ bool Presenter::Present(const MemoryConsole& screen, ByteSink& out, std::string_
   bool erases_ok = pen_.ErasesMakeOwnBlanks();
   // No cell is a plain blank where an erase does not leave the own blank.
   plain_blank_ = erases_ok ? LookOf(Cell{' ', true, own_attribute_}) : ~0u;
-  measure_.Measure(screen.Cells().data(), front_.data(), width_, columns, rows, plain_blank_);
+  shown_.StartFrame(columns, plain_blank_);
+  measure_.Measure(screen.Cells().data(), shown_, width_, columns, rows, plain_blank_);
   // A corner that writing would scroll, where nothing can insert before
   // it, takes only a look it can be mended to.
   bool corner_stuck = capabilities_.AutoWrap && !capabilities_.WrapLate && capabilities_.InsertCharacter.empty() &&
                       capabilities_.InsertCharacters.empty() && rows == visible_height_;
   bool corner_erasable = !capabilities_.EraseToLineEnd.empty() || !capabilities_.EraseCharacters.empty() ||
                          !capabilities_.EraseBelow.empty();
-  scroll_search_.StartFrame({screen.Cells().data(), front_.data(), width_, columns, rows, &measure_, plain_blank_,
-                             corner_stuck ? rows - 1 : -1, corner_erasable});
   deletes_ok_ = erases_ok && columns == visible_width_ &&
                 (!capabilities_.DeleteCharacter.empty() || !capabilities_.DeleteCharacters.empty());
   blank_from_.assign(static_cast<size_t>(rows) + 1, -1);
@@ -307,7 +275,7 @@ bool Presenter::Present(const MemoryConsole& screen, ByteSink& out, std::string_
 
   // Rows to draw: those that differ, and all of them after a clear or in
   // a scrolled band.
-  ScrollBand bands[ScrollSearch::MaxBands];
+  ScrollBand bands[MaxBands];
   int scrolled_bands = 0;
   // Where a blank written over a glyph does not erase it (overstrike) and
   // no erase can, a glyph goes only with a cleared screen.
@@ -317,8 +285,11 @@ bool Presenter::Present(const MemoryConsole& screen, ByteSink& out, std::string_
     ClearScreen();
     bands[0] = ScrollBand{0, rows - 1, 0};
     scrolled_bands = 1;
-  } else if (width_ >= visible_width_ && measure_.TotalCost > ScrollWorthCost && erases_ok) {
-    scrolled_bands = scroll_search_.Find(cursor_, bands);
+  } else if (width_ >= visible_width_ && measure_.TotalCost > cost::ScrollSearchFloor && erases_ok) {
+    BandFinder::Frame frame{
+        screen.Cells().data(),        width_,         columns, rows, &measure_, &shown_, plain_blank_,
+        corner_stuck ? rows - 1 : -1, corner_erasable};
+    scrolled_bands = band_finder_.Find(frame, scroller_, cursor_, bands);
     for (int i = 0; i < scrolled_bands; ++i) Scroll(bands[i]);
   }
   for (int y = 0, band = 0; y < rows; ++y) {
@@ -326,16 +297,15 @@ bool Presenter::Present(const MemoryConsole& screen, ByteSink& out, std::string_
     bool scrolled = band < scrolled_bands && y >= bands[band].Top;
     if (!scrolled && measure_.InPlaceCost[y] == 0) continue;
     // A row in place that costs enough to draw may have lost a stretch.
-    if (deletes_ok_ && !scrolled && measure_.InPlaceCost[y] > DeleteWorthCost)
+    if (deletes_ok_ && !scrolled && measure_.InPlaceCost[y] > cost::DeleteFloor)
       DeleteStretch(screen, y, measure_.FirstChange[y], columns);
-    // A row a scroll left right keeps what the search knows of it.
-    if (DrawRow(screen, y, scrolled ? 0 : measure_.FirstChange[y], columns, rows)) scroll_search_.RowDrawn(y);
+    DrawRow(screen, y, scrolled ? 0 : measure_.FirstChange[y], columns, rows);
   }
   Coord cursor = screen.Cursor();
   if (cursor.X < columns && cursor.Y < rows) MoveTo(screen, cursor.X, cursor.Y);
 
   if (!frame_.empty()) {
-    bool wrap = sync_ && frame_.size() >= SyncThreshold;
+    bool wrap = sync_ && frame_.size() >= cost::SyncThreshold;
     if (wrap) out.Append("\x1b[?2026h");
     out.Append(frame_);
     if (wrap) out.Append("\x1b[?2026l");

@@ -10,7 +10,7 @@
 //   - When rows of the new frame are rows the terminal shows, moved up or
 //     down (falling sprites), the terminal scrolls them itself where that
 //     is cheaper than drawing them again and the terminal can
-//     (scroll_search.h).
+//     (band_finder.h).
 //   - A row whose cells from some column on are shown further right (a
 //     stretch before them is gone) has that stretch deleted, where the
 //     terminal can delete characters and that is cheaper.
@@ -31,12 +31,14 @@
 #include <vector>
 
 #include "console/memory_console.h"
+#include "console/terminal/output/band_finder.h"
+#include "console/terminal/output/band_scroller.h"
 #include "console/terminal/output/byte_sink.h"
 #include "console/terminal/output/capability_writer.h"
 #include "console/terminal/output/cursor_planner.h"
 #include "console/terminal/output/frame_measure.h"
 #include "console/terminal/output/output_capabilities.h"
-#include "console/terminal/output/scroll_search.h"
+#include "console/terminal/output/shown_screen.h"
 #include "console/terminal/output/terminal_pen.h"
 
 namespace con {
@@ -69,18 +71,13 @@ class Presenter {
   // same write (a question about it). False when nothing was to be sent.
   bool Present(const MemoryConsole& screen, ByteSink& out, std::string_view after = {});
 
-  // Frames smaller than this are sent unwrapped: they reach the terminal in
-  // one piece anyway.
-  static constexpr size_t SyncThreshold = 256;
-
  private:
-  Cell& Front(int x, int y) { return front_[static_cast<size_t>(y) * width_ + x]; }
   const Cell* WantedRow(const MemoryConsole& screen, int y) const {
     return &screen.Cells()[static_cast<size_t>(y) * width_];
   }
 
   void ClearScreen();
-  // Rows moved by the terminal itself (scroll_search.h), with the shown
+  // Rows moved by the terminal itself (band_finder.h), with the shown
   // cells moved as the terminal moves them.
   void Scroll(const ScrollBand& band);
   bool BlankFrom(const MemoryConsole& screen, int y, int rows, int columns);
@@ -123,10 +120,11 @@ class Presenter {
   CursorPlanner planner_;
   TerminalPen pen_;
   CapabilityWriter writer_;
-  ScrollSearch scroll_search_;
+  BandScroller scroller_;
+  BandFinder band_finder_;
   bool sync_ = false;
   bool clear_first_ = false;
-  std::vector<Cell> front_;  // what the terminal shows; Written: known
+  ShownScreen shown_;
   TerminalCursor cursor_;
   std::string frame_;  // the bytes of the frame being made
   FrameMeasure measure_;

@@ -1,4 +1,5 @@
-// The first pass over a frame, on rows of a few cells.
+// The first pass over a frame, and the weighing and comparing of rows
+// under it, on rows of a few cells.
 #include "console/terminal/output/frame_measure.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,8 @@
 #include <vector>
 
 #include "console/terminal/output/cell_look.h"
+#include "console/terminal/output/cost_model.h"
+#include "console/terminal/output/row_compare.h"
 
 namespace con {
 namespace {
@@ -26,10 +29,18 @@ std::vector<Cell> Row(const std::string& text) {
   return cells;
 }
 
+// What the terminal shows: `cells`, `width` to a row.
+ShownScreen ShownOf(const std::vector<Cell>& cells, int width) {
+  int rows = static_cast<int>(cells.size()) / width;
+  ShownScreen shown(width, rows, Cell{' ', true, 0x07});
+  for (int y = 0; y < rows; ++y) shown.Erase(y, 0, width - 1, &cells[static_cast<size_t>(y) * width]);
+  return shown;
+}
+
 // Also what drawing one row over another costs, as the scroll search asks
 // of a row that lands where another is wanted: the same weighing.
 TEST(FrameMeasure, CostsChangesByRunAndTakesLookAlikes) {
-  constexpr unsigned Run = FrameMeasure::RunCost;
+  constexpr unsigned Run = cost::RunStart;
   const uint32_t plain = LookOf(Cell{' ', true, 0x07});
   struct Case {
     const char* what;
@@ -50,40 +61,52 @@ TEST(FrameMeasure, CostsChangesByRunAndTakesLookAlikes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    std::vector<Cell> shown = Row(c.shown), wanted = Row(c.wanted);
-    EXPECT_EQ(FrameMeasure::CostOver(wanted.data(), shown.data(), 4, plain), c.cost) << "one row over another";
+    std::vector<Cell> wanted = Row(c.wanted);
+    ShownScreen shown = ShownOf(Row(c.shown), 4);
+    EXPECT_EQ(cost::WeighRow(wanted.data(), shown.Row(0), 4, plain).Cost, c.cost) << "one row over another";
     FrameMeasure measure;
-    measure.Measure(wanted.data(), shown.data(), 4, 4, 1, plain);
+    shown.StartFrame(4, plain);
+    measure.Measure(wanted.data(), shown, 4, 4, 1, plain);
     EXPECT_EQ(measure.InPlaceCost[0], c.cost);
     EXPECT_EQ(measure.TotalCost, c.cost);
     EXPECT_EQ(measure.FirstChange[0], c.first_change);
     EXPECT_EQ(measure.PartlyUnwritten[0], c.partly_unwritten);
     EXPECT_EQ(measure.BlanksToDraw, c.blanks);
     if (c.cost == 0) {
-      EXPECT_TRUE(shown == wanted) << "the look-alike cells take the wanted bytes";
+      EXPECT_TRUE(std::equal(wanted.begin(), wanted.end(), shown.Row(0)))
+          << "the look-alike cells take the wanted bytes";
     }
   }
 }
 
 // Erasing a row: a move and a byte a cell for each run of cells an erase
 // clears, no more than an erase's worth for a long run; as drawing a
-// plain blank row over it is weighed.
+// plain blank row over it is weighed. Drawing the row on a blank row: a
+// move and a byte a cell with ink.
 TEST(FrameMeasure, ErasingARowCostsAMoveAndAFewBytesARun) {
-  constexpr unsigned Run = FrameMeasure::RunCost;
+  constexpr unsigned Run = cost::RunStart;
   const uint32_t plain = LookOf(Cell{' ', true, 0x07});
   const std::vector<Cell> blank_row = Row("        ");
   struct Case {
     const char* text;
-    unsigned cost;
+    unsigned erase, draw;
   } cases[] = {
-      {"        ", 0},       {"________", 0},       {"ab      ", Run + 2}, {"a  b    ", 2 * (Run + 1)},
-      {"abcdefgh", Run + 4}, {"aaaaaaab", Run + 4}, {"..      ", Run + 2}, {"  ab.cd ", Run + 4},
+      {"        ", 0, 0},
+      {"________", 0, 0},
+      {"ab      ", Run + 2, Run + 2},
+      {"a  b    ", 2 * (Run + 1), 2 * (Run + 1)},
+      {"abcdefgh", Run + 4, Run + 8},
+      {"aaaaaaab", Run + 4, Run + 8},
+      {"..      ", Run + 2, Run + 2},
+      {"  ab.cd ", Run + 4, Run + 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
-    std::vector<Cell> row = Row(c.text);
-    EXPECT_EQ(FrameMeasure::EraseCostOf(row.data(), 8, plain), static_cast<long>(c.cost));
-    EXPECT_EQ(FrameMeasure::CostOver(blank_row.data(), row.data(), 8, plain), c.cost);
+    ShownScreen shown = ShownOf(Row(c.text), 8);
+    shown.StartFrame(8, plain);
+    EXPECT_EQ(shown.EraseCost(0), static_cast<long>(c.erase));
+    EXPECT_EQ(cost::WeighRow(blank_row.data(), shown.Row(0), 8, plain).Cost, c.erase);
+    EXPECT_EQ(shown.BlankCost(0), static_cast<long>(c.draw));
   }
 }
 
@@ -95,7 +118,7 @@ TEST(FrameMeasure, FindsTheFirstCellAnEraseWouldClear) {
   } cases[] = {{"  ab", 2}, {"a   ", 0}, {"__ b", 3}, {"..a.", 2}, {"____", -1}, {"....", -1}};
   for (const Case& c : cases) {
     std::vector<Cell> row = Row(c.text);
-    EXPECT_EQ(FrameMeasure::FirstInkOf(row.data(), 4, plain), c.first) << c.text;
+    EXPECT_EQ(FirstInk(row.data(), 4, plain), c.first) << c.text;
   }
 }
 
@@ -110,27 +133,28 @@ TEST(FrameMeasure, FindsTheDifferencesAnywhereInALongRow) {
       std::vector<Cell> wanted = shown;
       wanted[first].Char = wanted[last].Char = 'b';
       SCOPED_TRACE(testing::Message() << "cells " << first << " and " << last);
-      EXPECT_EQ(FrameMeasure::FirstDifference(wanted.data(), shown.data(), Columns), first);
-      EXPECT_EQ(FrameMeasure::LastDifference(wanted.data(), shown.data(), first, Columns), last);
-      std::vector<Cell> have = shown;
+      EXPECT_EQ(FirstDifference(wanted.data(), shown.data(), Columns), first);
+      EXPECT_EQ(LastDifference(wanted.data(), shown.data(), first, Columns), last);
+      ShownScreen have = ShownOf(shown, Columns);
       FrameMeasure measure;
-      measure.Measure(wanted.data(), have.data(), Columns, Columns, 1, LookOf(Cell{' ', true, 0x07}));
+      measure.Measure(wanted.data(), have, Columns, Columns, 1, LookOf(Cell{' ', true, 0x07}));
       EXPECT_EQ(measure.FirstChange[0], first);
       unsigned runs = last - first > 1 ? 2 : 1;
-      EXPECT_EQ(measure.InPlaceCost[0], (first == last ? 1 : 2) + runs * FrameMeasure::RunCost);
+      EXPECT_EQ(measure.InPlaceCost[0], (first == last ? 1 : 2) + runs * cost::RunStart);
     }
   }
-  EXPECT_EQ(FrameMeasure::FirstDifference(shown.data(), shown.data(), Columns), Columns);
+  EXPECT_EQ(FirstDifference(shown.data(), shown.data(), Columns), Columns);
 }
 
 // Rows are `stride` cells apart; only the first `columns` count.
 TEST(FrameMeasure, OnlyTheColumnsAndRowsAsked) {
-  std::vector<Cell> shown = Row("abcdWXYZ"), wanted = Row("abcxwxyz");
+  std::vector<Cell> wanted = Row("abcxwxyz");
+  ShownScreen shown = ShownOf(Row("abcdWXYZ"), 4);
   FrameMeasure measure;
-  measure.Measure(wanted.data(), shown.data(), 4, 3, 2, LookOf(Cell{' ', true, 0x07}));
+  measure.Measure(wanted.data(), shown, 4, 3, 2, LookOf(Cell{' ', true, 0x07}));
   EXPECT_EQ(measure.InPlaceCost[0], 0u);
-  EXPECT_EQ(measure.InPlaceCost[1], 3 + FrameMeasure::RunCost);
-  EXPECT_EQ(measure.TotalCost, 3 + FrameMeasure::RunCost);
+  EXPECT_EQ(measure.InPlaceCost[1], 3 + cost::RunStart);
+  EXPECT_EQ(measure.TotalCost, 3 + cost::RunStart);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/crt.h"
+#include "console/terminal/output/cost_model.h"
 #include "console/terminal/terminfo/terminfo_entry.h"
 #include "tests/support/virtual_screen.h"
 
@@ -120,7 +121,7 @@ TEST_F(PresenterTest, LargeFramesAreWrappedInSynchronizedUpdates) {
   ClrScr();
   Write("sync");
   std::string small = Present();
-  EXPECT_LT(small.size(), Presenter::SyncThreshold);
+  EXPECT_LT(small.size(), cost::SyncThreshold);
   EXPECT_EQ(small.find("\x1b[?2026"), std::string::npos);
 
   for (int i = 0; i < 100; ++i) {  // every cell in another colour
@@ -128,7 +129,7 @@ TEST_F(PresenterTest, LargeFramesAreWrappedInSynchronizedUpdates) {
     Write(static_cast<char>('a' + i % 26));
   }
   std::string large = Present();
-  EXPECT_GE(large.size(), Presenter::SyncThreshold);
+  EXPECT_GE(large.size(), cost::SyncThreshold);
   EXPECT_EQ(large.rfind("\x1b[?2026h", 0), 0u);
   EXPECT_EQ(large.substr(large.size() - 8), "\x1b[?2026l");
   EXPECT_EQ(Present(), "") << "no empty frames";

@@ -1,7 +1,7 @@
-// The scroll search on small screens: which band of rows it has the
+// The search for moved rows on small screens: which band of rows it has the
 // terminal scroll, and the way it sends, on the xterm repertoire and on
 // terminals with fewer ways.
-#include "console/terminal/output/scroll_search.h"
+#include "console/terminal/output/band_finder.h"
 
 #include <gtest/gtest.h>
 
@@ -35,19 +35,22 @@ struct Search {
         planner(capabilities, costs),
         pen(capabilities, 0x07),
         writer(costs, planner, pen),
-        search(capabilities, writer, rows) {}
+        scroller(capabilities, writer, rows) {}
 
   // The bands found, top first.
   std::vector<ScrollBand> Find(const std::vector<std::string>& shown_rows,
                                const std::vector<std::string>& wanted_rows) {
-    shown = Screen(shown_rows);
-    wanted = Screen(wanted_rows);
     int rows = static_cast<int>(wanted_rows.size());
+    ShownScreen shown(Width, rows, Cell{' ', true, 0x07});
+    std::vector<Cell> shown_cells = Screen(shown_rows);
+    for (int y = 0; y < rows; ++y) shown.Erase(y, 0, Width - 1, &shown_cells[static_cast<size_t>(y) * Width]);
+    wanted = Screen(wanted_rows);
     uint32_t plain = LookOf(Cell{' ', true, 0x07});
-    measure.Measure(wanted.data(), shown.data(), Width, Width, rows, plain);
-    search.StartFrame({wanted.data(), shown.data(), Width, Width, rows, &measure, plain});
-    ScrollBand bands[ScrollSearch::MaxBands];
-    int count = search.Find(TerminalCursor{true, 0, 0}, bands);
+    shown.StartFrame(Width, plain);
+    measure.Measure(wanted.data(), shown, Width, Width, rows, plain);
+    ScrollBand bands[MaxBands];
+    int count = finder.Find({wanted.data(), Width, Width, rows, &measure, &shown, plain}, scroller,
+                            TerminalCursor{true, 0, 0}, bands);
     return std::vector<ScrollBand>(bands, bands + count);
   }
 
@@ -56,9 +59,10 @@ struct Search {
   CursorPlanner planner;
   TerminalPen pen;
   CapabilityWriter writer;
-  ScrollSearch search;
+  BandScroller scroller;
+  BandFinder finder;
   FrameMeasure measure;
-  std::vector<Cell> shown, wanted;
+  std::vector<Cell> wanted;
 };
 
 // Ten rows: a sprite of three distinct rows between rows that stay where
@@ -84,7 +88,7 @@ std::string Shown(const std::vector<ScrollBand>& bands) {
 const std::vector<std::string> FallAndClimbBefore = {"", " \\=V=/", "  \\_/", "", "", "", "", "   /A\\", "  <#=#>", ""};
 const std::vector<std::string> FallAndClimbAfter = {"", "", " \\=V=/", "  \\_/", "", "", "   /A\\", "  <#=#>", "", ""};
 
-TEST(ScrollSearch, FindsTheBandsThatMovedWhereScrollingThemSaves) {
+TEST(BandFinder, FindsTheBandsThatMovedWhereScrollingThemSaves) {
   struct Case {
     const char* what;
     std::vector<std::string> shown, wanted;
@@ -124,7 +128,7 @@ TEST(ScrollSearch, FindsTheBandsThatMovedWhereScrollingThemSaves) {
   }
 }
 
-TEST(ScrollSearch, ScrollsOnlyTheWaysTheTerminalHas) {
+TEST(BandFinder, ScrollsOnlyTheWaysTheTerminalHas) {
   OutputCapabilities region_only = OutputCapabilities::XtermClass();
   region_only.InsertLine = region_only.InsertLines = region_only.DeleteLine = region_only.DeleteLines = "";
   OutputCapabilities lines_only = OutputCapabilities::XtermClass();
@@ -152,14 +156,14 @@ TEST(ScrollSearch, ScrollsOnlyTheWaysTheTerminalHas) {
     ASSERT_EQ(!found.empty(), c.found);
     ScrollBand band = c.found ? found[0] : ScrollBand{};
     if (!c.found) {
-      EXPECT_EQ(search.search.Cost(ScrollBand{2, 5, 1}, TerminalCursor{true, 0, 0}), CapabilityCosts::None);
+      EXPECT_EQ(search.scroller.Cost(ScrollBand{2, 5, 1}, TerminalCursor{true, 0, 0}), CapabilityCosts::None);
       continue;
     }
     std::string bytes;
     TerminalCursor cursor{true, 0, 0};
-    search.search.Send(band, &bytes, cursor);
+    search.scroller.Send(band, bytes, cursor);
     EXPECT_EQ(bytes, c.sent);
-    EXPECT_EQ(search.search.Cost(band, TerminalCursor{true, 0, 0}), bytes.size()) << "weighed as sent";
+    EXPECT_EQ(search.scroller.Cost(band, TerminalCursor{true, 0, 0}), bytes.size()) << "weighed as sent";
   }
 }
 
