@@ -23,7 +23,9 @@ void MemoryConsole::GetScreenBufferInfo(ScreenBufferInfo& info) {
 }
 
 void MemoryConsole::SetCursorPosition(Coord position) {
-  if (Inside(position.X, position.Y)) cursor_ = position;
+  if (!Inside(position.X, position.Y) || (position.X == cursor_.X && position.Y == cursor_.Y)) return;
+  cursor_ = position;
+  written_ = true;
 }
 
 template <typename Apply>

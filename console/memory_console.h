@@ -2,8 +2,9 @@
 //
 // It is the truth behind both platforms' devices (framed_console.h), and on
 // its own it lets tests drive the console layer and read back every cell.
-// Sleeping only counts the time asked for. It remembers which rows changed,
-// so a presenter need look at those alone.
+// Sleeping only counts the time asked for. It remembers which rows changed
+// (the Windows presenter copies those alone) and whether anything was
+// written at all (a frame with nothing new is not worked out).
 #pragma once
 
 #include <cstdint>
@@ -53,6 +54,13 @@ class MemoryConsole : public ConsoleDevice {
   // The rows any operation changed since the last call, top to bottom;
   // false when none did. They count as unchanged after it.
   bool TakeChangedRows(int& top, int& bottom);
+  // Whether any operation changed a cell or moved the cursor since the last
+  // call. Kept apart from the changed rows: either may be taken alone.
+  bool TakeWritten() {
+    bool written = written_;
+    written_ = false;
+    return written;
+  }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -70,6 +78,7 @@ class MemoryConsole : public ConsoleDevice {
   size_t Index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
   bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < width_ && y < height_; }
   void Changed(int top, int bottom) {
+    written_ = true;
     if (top < changed_top_) changed_top_ = top;
     if (bottom > changed_bottom_) changed_bottom_ = bottom;
   }
@@ -84,6 +93,7 @@ class MemoryConsole : public ConsoleDevice {
   std::deque<InputRecord> input_;
   uint64_t slept_ = 0;
   int changed_top_ = INT32_MAX, changed_bottom_ = -1;
+  bool written_ = true;  // a new console is yet to be shown
 };
 
 }  // namespace con

@@ -129,6 +129,7 @@ void TerminalConsole::Start() {
 // what the terminal shows.
 void TerminalConsole::ShowFrame(MemoryConsole& screen) {
   int64_t now = MonotonicMs();
+  if (screen.TakeWritten()) unshown_ = true;
   if (finishing_) {
     sink_.FlushAll();
   } else {
@@ -143,10 +144,13 @@ void TerminalConsole::ShowFrame(MemoryConsole& screen) {
     int columns, rows;
     if (TerminalSize(output_fd_, columns, rows)) presenter_->SetTerminalSize(columns, rows);
     presenter_->Forget();
+    unshown_ = true;
   }
-  if (TakeResume()) presenter_->Forget();
+  if (TakeResume()) presenter_->Forget(), unshown_ = true;
   bool ask = !finishing_ && pacer_.ShouldAsk(now);
-  bool sent = presenter_->Present(screen, sink_, ask ? DeviceAttributesQuestion : "");
+  // A frame with nothing new is not worked out: it would send nothing.
+  bool sent = unshown_ && presenter_->Present(screen, sink_, ask ? DeviceAttributesQuestion : "");
+  unshown_ = false;
   if (sent) pacer_.Presented(now, sink_.TotalBytes());
   if (sent && ask) {
     pacer_.Asked(now);

@@ -38,6 +38,31 @@ TEST_F(CrtTest, GotoXYMovesOnlyInsideTheWindow) {
   }
 }
 
+// A frame with nothing new is not worked out: the console says whether
+// anything was written or the cursor moved since it was last asked.
+TEST_F(CrtTest, SaysWhetherAnythingWasWrittenSinceItWasLastAsked) {
+  struct Case {
+    const char* what;
+    void (*statement)();
+    bool written;
+  } cases[] = {
+      {"nothing", [] {}, false},
+      {"the cursor set where it is", [] { GotoXY(3, 4); }, false},
+      {"a refused move", [] { GotoXY(0, 0); }, false},
+      {"the cursor moved", [] { GotoXY(5, 4); }, true},
+      {"a character written", [] { Write("x"); }, true},
+      {"the window cleared", [] { ClrScr(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    GotoXY(3, 4);
+    screen.TakeWritten();
+    c.statement();
+    EXPECT_EQ(screen.TakeWritten(), c.written);
+    EXPECT_FALSE(screen.TakeWritten()) << "taken once";
+  }
+}
+
 TEST_F(CrtTest, RefusedGotoWritesAtTheCursor) {
   ClrScr();
   GotoXY(0, 0);
