@@ -83,91 +83,98 @@ void Presenter::Scroll(const ScrollBand& band) {
 }
 
 // Whether rows `y` to the last are all plain blanks, worked out once a frame.
-bool Presenter::BlankFrom(const MemoryConsole& screen, int y, int rows, int columns) {
+bool Presenter::BlankFrom(const MemoryConsole& screen, int y) {
   if (blank_from_[y] >= 0) return blank_from_[y] != 0;
   // Most blank rows are one cell repeated: a row whose cells each equal
   // the next is settled by one comparison and one look.
   const Cell* cells = WantedRow(screen, y);
+  int columns = columns_;
   bool blank = std::memcmp(cells, cells + 1, static_cast<size_t>(columns - 1) * sizeof(Cell)) == 0 &&
                LookOf(cells[0]) == plain_blank_;
   for (int x = 0; !blank && x < columns && LookOf(cells[x]) == plain_blank_; ++x) blank = x == columns - 1;
-  blank = blank && BlankFrom(screen, y + 1, rows, columns);
+  blank = blank && BlankFrom(screen, y + 1);
   blank_from_[y] = blank ? 1 : 0;
   return blank;
 }
 
-int Presenter::EraseRun(const MemoryConsole& screen, int x, int y, int columns, int rows) {
+// A run of plain blanks from `x` is erased where that is cheaper than
+// writing them (or where they cannot be written).
+int Presenter::PlanErase(const MemoryConsole& screen, int x, int y, const Cell* shown, RowPlan& plan) {
   const OutputCapabilities& c = capabilities_;
   const Cell* cells = WantedRow(screen, y);
-  const Cell* shown = shown_.Row(y);
-  int end = x, last_changed = x;
+  int columns = columns_, end = x, last_changed = x;
   for (; end < columns && cells[end].Written && LookOf(cells[end]) == plain_blank_; ++end)
     if (!SameBytes(cells[end], shown[end]) && LookOf(shown[end]) != plain_blank_) last_changed = end;
   bool to_row_end = end == columns && columns == visible_width_;
   unsigned span = static_cast<unsigned>(last_changed - x + 1);
-  enum class Way { Write, Below, LineEnd, LineStart, Characters } way = Way::Write;
   // The corner cannot be written where that would scroll: it must be erased.
   // Nor can they be written where writing a blank erases nothing (overstrike).
   unsigned cost =
       (UnsafeCorner(columns - 1, y) && to_row_end) || capabilities_.Overstrike ? CursorPlanner::NoWay : span;
-  auto option = [&](bool possible, unsigned option_cost, Way w) {
-    if (possible && option_cost < cost) cost = option_cost, way = w;
+  bool erase = false;
+  EraseWay way = EraseWay::Characters;
+  auto option = [&](bool possible, unsigned option_cost, EraseWay w) {
+    if (possible && option_cost < cost) cost = option_cost, way = w, erase = true;
   };
-  option(to_row_end && CoversTerminal() && !c.EraseBelow.empty() && BlankFrom(screen, y + 1, rows, columns),
-         CapabilityCosts::Of(c.EraseBelow), Way::Below);
-  option(to_row_end, CapabilityCosts::Of(c.EraseToLineEnd), Way::LineEnd);
-  option(x == 0, CapabilityCosts::Of(c.EraseToLineStart), Way::LineStart);
-  option(true, costs_.Of(c.EraseCharacters, static_cast<int>(span)), Way::Characters);
-  if (way == Way::Write) return -1;
-  // The erased cells look as wanted; they take the wanted bytes.
-  auto erased = [&](int from, int to, int z) { shown_.Erase(z, from, to, WantedRow(screen, z)); };
-  MoveTo(screen, way == Way::LineStart ? last_changed : x, y);
-  pen_.SetForErase(frame_);
-  switch (way) {
-    case Way::Below:
-      frame_ += c.EraseBelow;
-      erased(x, columns - 1, y);
-      for (int z = y + 1; z < rows; ++z) erased(0, columns - 1, z);
-      return columns - 1;
-    case Way::LineEnd:
-      frame_ += c.EraseToLineEnd;
-      erased(x, columns - 1, y);
-      return columns - 1;
-    case Way::LineStart: frame_ += c.EraseToLineStart; break;
-    case Way::Characters: ExpandParameters(c.EraseCharacters, {static_cast<int>(span)}, frame_); break;
-    case Way::Write: break;
-  }
-  erased(x, last_changed, y);
-  return last_changed;
+  option(to_row_end && CoversTerminal() && !c.EraseBelow.empty() && BlankFrom(screen, y + 1),
+         CapabilityCosts::Of(c.EraseBelow), EraseWay::Below);
+  option(to_row_end, CapabilityCosts::Of(c.EraseToLineEnd), EraseWay::LineEnd);
+  option(x == 0, CapabilityCosts::Of(c.EraseToLineStart), EraseWay::LineStart);
+  option(true, costs_.Of(c.EraseCharacters, static_cast<int>(span)), EraseWay::Characters);
+  if (!erase) return -1;
+  int to = way == EraseWay::Below || way == EraseWay::LineEnd ? columns - 1 : last_changed;
+  plan.Steps.push_back({RowStep::Kind::Erase, x, to, way});
+  return to;
 }
 
-void Presenter::DeleteStretch(const MemoryConsole& screen, int y, int first, int columns) {
+void Presenter::SendErase(const MemoryConsole& screen, int y, const RowStep& step) {
+  const OutputCapabilities& c = capabilities_;
+  MoveTo(screen, step.Way == EraseWay::LineStart ? step.To : step.X, y);
+  pen_.SetForErase(frame_);
+  switch (step.Way) {
+    case EraseWay::Below: frame_ += c.EraseBelow; break;
+    case EraseWay::LineEnd: frame_ += c.EraseToLineEnd; break;
+    case EraseWay::LineStart: frame_ += c.EraseToLineStart; break;
+    case EraseWay::Characters: ExpandParameters(c.EraseCharacters, {step.To - step.X + 1}, frame_); break;
+  }
+  // The erased cells look as wanted; they take the wanted bytes.
+  shown_.Erase(y, step.X, step.To, WantedRow(screen, y));
+  if (step.Way == EraseWay::Below)
+    for (int z = y + 1; z < rows_; ++z) shown_.Erase(z, 0, columns_ - 1, WantedRow(screen, z));
+}
+
+// The first wanted cell with ink from `first`, and the same few cells
+// further right in the row shown: how far its cells have to come back.
+bool Presenter::PlanDelete(const MemoryConsole& screen, int y, int first, RowPlan& plan) {
   const Cell* cells = WantedRow(screen, y);
   const Cell* shown = shown_.Row(y);
-  // The first wanted cell with ink from there, and the same few cells
-  // further right in the row shown: how far its cells have to come back.
-  int ink = first;
+  int columns = columns_, ink = first;
   while (ink < columns && (!cells[ink].Written || LookOf(cells[ink]) == plain_blank_)) ++ink;
   int run = std::min(cost::DeleteMatch, columns - ink), at = ink + 1;
   while (at + run <= columns && !(SameBytes(shown[at], cells[ink]) &&
                                   std::memcmp(shown + at, cells + ink, static_cast<size_t>(run) * sizeof(Cell)) == 0))
     ++at;
-  if (at + run > columns) return;
+  if (at + run > columns) return false;
   int stretch = at - ink;
-  shifted_.assign(shown, shown + columns);
-  std::copy(shown + first + stretch, shown + columns, shifted_.begin() + first);
-  std::fill(shifted_.end() - stretch, shifted_.end(), Cell{' ', true, own_attribute_});
+  std::vector<Cell>& shifted = plan.Shifted;
+  shifted.assign(shown, shown + columns);
+  std::copy(shown + first + stretch, shown + columns, shifted.begin() + first);
+  std::fill(shifted.end() - stretch, shifted.end(), Cell{' ', true, own_attribute_});
   Sending weighed{nullptr, TerminalCursor{true, first, y}, 0};
   writer_.PutCounted(capabilities_.DeleteCharacters, capabilities_.DeleteCharacter, stretch, weighed);
-  unsigned deleting =
-      cost::RunStart + weighed.Cost + cost::WeighRow(cells, shifted_.data(), columns, plain_blank_).Cost;
-  if (deleting >= cost::WeighRow(cells, shown, columns, plain_blank_).Cost) return;
-  MoveTo(screen, first, y);
+  unsigned deleting = cost::RunStart + weighed.Cost + cost::WeighRow(cells, shifted.data(), columns, plain_blank_).Cost;
+  if (deleting >= cost::WeighRow(cells, shown, columns, plain_blank_).Cost) return false;
+  plan.Steps.push_back({RowStep::Kind::Delete, first, first, EraseWay::Characters, stretch});
+  return true;
+}
+
+void Presenter::SendDelete(const MemoryConsole& screen, int y, const RowStep& step, const RowPlan& plan) {
+  MoveTo(screen, step.X, y);
   pen_.SetForErase(frame_);  // the blanks coming in take the current background
   Sending sending{&frame_, cursor_, 0};
-  writer_.PutCounted(capabilities_.DeleteCharacters, capabilities_.DeleteCharacter, stretch, sending);
+  writer_.PutCounted(capabilities_.DeleteCharacters, capabilities_.DeleteCharacter, step.Count, sending);
   cursor_ = sending.Where;
-  shown_.ReplaceRow(y, shifted_.data(), columns);
+  shown_.ReplaceRow(y, plan.Shifted.data(), columns_);
 }
 
 void Presenter::WriteGlyph(const Cell& cell) {
@@ -199,11 +206,11 @@ void Presenter::WriteCorner(const MemoryConsole& screen, int y, const Cell& corn
   shown_.Write(x - 1, y, Cell{again.Char, true, again.Attributes});
 }
 
-bool Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int columns, int rows) {
+// Only the cells from the first whose bytes differ to the last are looked at.
+void Presenter::PlanRow(const MemoryConsole& screen, int y, int from, const Cell* shown, RowPlan& plan) {
   const Cell* cells = WantedRow(screen, y);
-  const Cell* shown = shown_.Row(y);
-  if (std::memcmp(cells + from, shown + from, static_cast<size_t>(columns - from) * sizeof(Cell)) == 0) return false;
-  // Only the cells from the first whose bytes differ to the last are looked at.
+  int columns = columns_;
+  if (std::memcmp(cells + from, shown + from, static_cast<size_t>(columns - from) * sizeof(Cell)) == 0) return;
   from += FirstDifference(cells + from, shown + from, columns - from);
   int last = LastDifference(cells, shown, from, columns);
   int written_up_to = -1;  // blanks up to here are written, not erased
@@ -212,26 +219,17 @@ bool Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
     if (!cell.Written) {
       // A scroll of the console moved a cell nothing wrote onto a drawn
       // one, and the terminal did not scroll with it: blank the old glyph.
-      if (!shown[x].Written) continue;
-      Cell blank{' ', true, own_attribute_};
-      if (UnsafeCorner(x, y)) {
-        WriteCorner(screen, y, blank);
-      } else {
-        MoveTo(screen, x, y);
-        pen_.Set(own_attribute_, frame_);
-        WriteGlyph(blank);
-      }
-      shown_.Unwrite(x, y);
+      if (shown[x].Written) plan.Steps.push_back({RowStep::Kind::Unwrite, x, x});
       continue;
     }
     if (SameBytes(cell, shown[x])) continue;
     uint32_t look = LookOf(cell);
     if (look == LookOf(shown[x])) {
-      shown_.Write(x, y, cell);
+      plan.Steps.push_back({RowStep::Kind::Take, x, x});
       continue;
     }
     if (look == plain_blank_ && x > written_up_to) {
-      int erased_to = EraseRun(screen, x, y, columns, rows);
+      int erased_to = PlanErase(screen, x, y, shown, plan);
       if (erased_to >= 0) {
         x = erased_to;
         continue;
@@ -240,70 +238,102 @@ bool Presenter::DrawRow(const MemoryConsole& screen, int y, int from, int column
       written_up_to = x;
       while (written_up_to + 1 < columns && LookOf(cells[written_up_to + 1]) == plain_blank_) ++written_up_to;
     }
-    if (UnsafeCorner(x, y)) {  // writing it would scroll the terminal
-      WriteCorner(screen, y, cell);
-      continue;
-    }
-    MoveTo(screen, x, y);
-    // A blank shows only its background: a pen that has it will do.
-    if (!(IsBlankGlyph(cell.Char) && pen_.Shows(cell.Attributes, true))) pen_.Set(cell.Attributes, frame_);
-    WriteGlyph(cell);
-    shown_.Write(x, y, Cell{cell.Char, true, cell.Attributes});
+    if (UnsafeCorner(x, y))  // writing it would scroll the terminal
+      plan.Steps.push_back({RowStep::Kind::Corner, x, x});
+    else
+      plan.Write(x);
   }
-  return true;
 }
 
-bool Presenter::Present(const MemoryConsole& screen, ByteSink& out, std::string_view after) {
-  frame_.clear();
-  int columns = std::min(width_, visible_width_);
-  int rows = std::min(height_, visible_height_);
-  bool erases_ok = pen_.ErasesMakeOwnBlanks();
-  // No cell is a plain blank where an erase does not leave the own blank.
-  plain_blank_ = erases_ok ? LookOf(Cell{' ', true, own_attribute_}) : ~0u;
-  shown_.StartFrame(columns, plain_blank_);
-  measure_.Measure(screen.Cells().data(), shown_, width_, columns, rows, plain_blank_);
-  // A corner that writing would scroll, where nothing can insert before
-  // it, takes only a look it can be mended to.
-  bool corner_stuck = capabilities_.AutoWrap && !capabilities_.WrapLate && capabilities_.InsertCharacter.empty() &&
-                      capabilities_.InsertCharacters.empty() && rows == visible_height_;
-  bool corner_erasable = !capabilities_.EraseToLineEnd.empty() || !capabilities_.EraseCharacters.empty() ||
-                         !capabilities_.EraseBelow.empty();
-  deletes_ok_ = erases_ok && columns == visible_width_ &&
-                (!capabilities_.DeleteCharacter.empty() || !capabilities_.DeleteCharacters.empty());
-  blank_from_.assign(static_cast<size_t>(rows) + 1, -1);
-  blank_from_[rows] = 1;
+void Presenter::SendRow(const MemoryConsole& screen, int y, const RowPlan& plan) {
+  const Cell* cells = WantedRow(screen, y);
+  for (const RowStep& step : plan.Steps) {
+    switch (step.What) {
+      case RowStep::Kind::Delete: SendDelete(screen, y, step, plan); break;
+      case RowStep::Kind::Erase: SendErase(screen, y, step); break;
+      case RowStep::Kind::Take: shown_.Write(step.X, y, cells[step.X]); break;
+      case RowStep::Kind::Write:
+        for (int x = step.X; x <= step.To; ++x) {
+          const Cell& cell = cells[x];
+          MoveTo(screen, x, y);
+          // A blank shows only its background: a pen that has it will do.
+          if (!(IsBlankGlyph(cell.Char) && pen_.Shows(cell.Attributes, true))) pen_.Set(cell.Attributes, frame_);
+          WriteGlyph(cell);
+          shown_.Write(x, y, Cell{cell.Char, true, cell.Attributes});
+        }
+        break;
+      case RowStep::Kind::Unwrite: {
+        Cell blank{' ', true, own_attribute_};
+        if (UnsafeCorner(step.X, y)) {
+          WriteCorner(screen, y, blank);
+        } else {
+          MoveTo(screen, step.X, y);
+          pen_.Set(own_attribute_, frame_);
+          WriteGlyph(blank);
+        }
+        shown_.Unwrite(step.X, y);
+        break;
+      }
+      case RowStep::Kind::Corner: WriteCorner(screen, y, cells[step.X]); break;
+    }
+  }
+}
 
-  // Rows to draw: those that differ, and all of them after a clear or in
-  // a scrolled band.
-  ScrollBand bands[MaxBands];
-  int scrolled_bands = 0;
+// A row in place that costs enough to draw may have lost a stretch; a row
+// in a scrolled band is drawn whole.
+void Presenter::DrawRow(const MemoryConsole& screen, int y, bool scrolled) {
+  plan_.Steps.clear();
+  const Cell* shown = shown_.Row(y);
+  if (deletes_ok_ && !scrolled && measure_.InPlaceCost[y] > cost::DeleteFloor &&
+      PlanDelete(screen, y, measure_.FirstChange[y], plan_))
+    shown = plan_.Shifted.data();
+  PlanRow(screen, y, scrolled ? 0 : measure_.FirstChange[y], shown, plan_);
+  SendRow(screen, y, plan_);
+}
+
+void Presenter::StartFrame(const MemoryConsole& screen) {
+  frame_.clear();
+  columns_ = std::min(width_, visible_width_);
+  rows_ = std::min(height_, visible_height_);
+  erases_ok_ = pen_.ErasesMakeOwnBlanks();
+  // No cell is a plain blank where an erase does not leave the own blank.
+  plain_blank_ = erases_ok_ ? LookOf(Cell{' ', true, own_attribute_}) : ~0u;
+  shown_.StartFrame(columns_, plain_blank_);
+  measure_.Measure(screen.Cells().data(), shown_, width_, columns_, rows_, plain_blank_);
+  deletes_ok_ = erases_ok_ && columns_ == visible_width_ &&
+                (!capabilities_.DeleteCharacter.empty() || !capabilities_.DeleteCharacters.empty());
+  blank_from_.assign(static_cast<size_t>(rows_) + 1, -1);
+  blank_from_[rows_] = 1;
+}
+
+// A clear where most of the frame is to go blank, else the bands the
+// terminal scrolls; every row of either is drawn whole.
+int Presenter::ClearOrScroll(const MemoryConsole& screen, ScrollBand bands[MaxBands]) {
   // Where a blank written over a glyph does not erase it (overstrike) and
   // no erase can, a glyph goes only with a cleared screen.
   bool blanks_need_a_clear = capabilities_.Overstrike && measure_.BlanksToDraw > 0 && !CanEraseCells();
   if (clear_first_ || blanks_need_a_clear ||
-      (CoversTerminal() && measure_.BlanksToDraw > static_cast<unsigned>(columns * rows / 3))) {
+      (CoversTerminal() && measure_.BlanksToDraw > static_cast<unsigned>(columns_ * rows_ / 3))) {
     ClearScreen();
-    bands[0] = ScrollBand{0, rows - 1, 0};
-    scrolled_bands = 1;
-  } else if (width_ >= visible_width_ && measure_.TotalCost > cost::ScrollSearchFloor && erases_ok) {
-    BandFinder::Frame frame{
-        screen.Cells().data(),        width_,         columns, rows, &measure_, &shown_, plain_blank_,
-        corner_stuck ? rows - 1 : -1, corner_erasable};
-    scrolled_bands = band_finder_.Find(frame, scroller_, cursor_, bands);
-    for (int i = 0; i < scrolled_bands; ++i) Scroll(bands[i]);
+    bands[0] = ScrollBand{0, rows_ - 1, 0};
+    return 1;
   }
-  for (int y = 0, band = 0; y < rows; ++y) {
-    while (band < scrolled_bands && bands[band].Bottom < y) ++band;
-    bool scrolled = band < scrolled_bands && y >= bands[band].Top;
-    if (!scrolled && measure_.InPlaceCost[y] == 0) continue;
-    // A row in place that costs enough to draw may have lost a stretch.
-    if (deletes_ok_ && !scrolled && measure_.InPlaceCost[y] > cost::DeleteFloor)
-      DeleteStretch(screen, y, measure_.FirstChange[y], columns);
-    DrawRow(screen, y, scrolled ? 0 : measure_.FirstChange[y], columns, rows);
-  }
-  Coord cursor = screen.Cursor();
-  if (cursor.X < columns && cursor.Y < rows) MoveTo(screen, cursor.X, cursor.Y);
+  if (width_ < visible_width_ || measure_.TotalCost <= cost::ScrollSearchFloor || !erases_ok_) return 0;
+  // A corner that writing would scroll, where nothing can insert before
+  // it, takes only a look it can be mended to.
+  bool corner_stuck = capabilities_.AutoWrap && !capabilities_.WrapLate && capabilities_.InsertCharacter.empty() &&
+                      capabilities_.InsertCharacters.empty() && rows_ == visible_height_;
+  bool corner_erasable = !capabilities_.EraseToLineEnd.empty() || !capabilities_.EraseCharacters.empty() ||
+                         !capabilities_.EraseBelow.empty();
+  BandFinder::Frame frame{
+      screen.Cells().data(),         width_,         columns_, rows_, &measure_, &shown_, plain_blank_,
+      corner_stuck ? rows_ - 1 : -1, corner_erasable};
+  int count = band_finder_.Find(frame, scroller_, cursor_, bands);
+  for (int i = 0; i < count; ++i) Scroll(bands[i]);
+  return count;
+}
 
+bool Presenter::Deliver(ByteSink& out, std::string_view after) {
   if (!frame_.empty()) {
     bool wrap = sync_ && frame_.size() >= cost::SyncThreshold;
     if (wrap) out.Append("\x1b[?2026h");
@@ -313,6 +343,20 @@ bool Presenter::Present(const MemoryConsole& screen, ByteSink& out, std::string_
   }
   out.Flush();
   return !frame_.empty();
+}
+
+bool Presenter::Present(const MemoryConsole& screen, ByteSink& out, std::string_view after) {
+  StartFrame(screen);
+  ScrollBand bands[MaxBands];
+  int scrolled_bands = ClearOrScroll(screen, bands);
+  for (int y = 0, band = 0; y < rows_; ++y) {
+    while (band < scrolled_bands && bands[band].Bottom < y) ++band;
+    bool scrolled = band < scrolled_bands && y >= bands[band].Top;
+    if (scrolled || measure_.InPlaceCost[y] > 0) DrawRow(screen, y, scrolled);
+  }
+  Coord cursor = screen.Cursor();
+  if (cursor.X < columns_ && cursor.Y < rows_) MoveTo(screen, cursor.X, cursor.Y);
+  return Deliver(out, after);
 }
 
 }  // namespace con

@@ -38,6 +38,7 @@
 #include "console/terminal/output/cursor_planner.h"
 #include "console/terminal/output/frame_measure.h"
 #include "console/terminal/output/output_capabilities.h"
+#include "console/terminal/output/row_plan.h"
 #include "console/terminal/output/shown_screen.h"
 #include "console/terminal/output/terminal_pen.h"
 
@@ -76,22 +77,34 @@ class Presenter {
     return &screen.Cells()[static_cast<size_t>(y) * width_];
   }
 
+  // A frame's steps: its measure; a clear or the bands scrolled (how many
+  // bands, rows drawn whole); each row that differs planned and sent; the
+  // bytes delivered.
+  void StartFrame(const MemoryConsole& screen);
+  int ClearOrScroll(const MemoryConsole& screen, ScrollBand bands[MaxBands]);
+  void DrawRow(const MemoryConsole& screen, int y, bool scrolled);
+  bool Deliver(ByteSink& out, std::string_view after);
+
   void ClearScreen();
   // Rows moved by the terminal itself (band_finder.h), with the shown
   // cells moved as the terminal moves them.
   void Scroll(const ScrollBand& band);
-  bool BlankFrom(const MemoryConsole& screen, int y, int rows, int columns);
-  // Brings row `y` up to date from column `from` on; false when it was.
-  bool DrawRow(const MemoryConsole& screen, int y, int from, int columns, int rows);
-  // Erases the run of plain blanks from `x` where that is cheaper than
-  // writing them (or where they cannot be written); the last column
-  // handled, or -1 when they are to be written.
-  int EraseRun(const MemoryConsole& screen, int x, int y, int columns, int rows);
+  // Whether wanted rows `y` to the last are all plain blanks.
+  bool BlankFrom(const MemoryConsole& screen, int y);
+  // Plans bringing row `y`, as `shown`, up to date from column `from` on.
+  void PlanRow(const MemoryConsole& screen, int y, int from, const Cell* shown, RowPlan& plan);
+  // A run of plain blanks from `x` erased where that is cheaper than
+  // writing them (or where they cannot be written); the last column it
+  // erases, or -1 when they are to be written.
+  int PlanErase(const MemoryConsole& screen, int x, int y, const Cell* shown, RowPlan& plan);
   // Where the row's cells from its first change (`first`, as the measure
   // found it) on are shown further right (a stretch before them is gone),
-  // deletes that stretch, when that and drawing what is still wrong costs
-  // less than drawing the row as it is.
-  void DeleteStretch(const MemoryConsole& screen, int y, int first, int columns);
+  // a deletion of that stretch, when that and drawing what is still wrong
+  // costs less than drawing the row as it is; false when it does not.
+  bool PlanDelete(const MemoryConsole& screen, int y, int first, RowPlan& plan);
+  void SendRow(const MemoryConsole& screen, int y, const RowPlan& plan);
+  void SendErase(const MemoryConsole& screen, int y, const RowStep& step);
+  void SendDelete(const MemoryConsole& screen, int y, const RowStep& step, const RowPlan& plan);
   void WriteGlyph(const Cell& cell);
   // Writes `corner` into the bottom-right cell where writing it would
   // scroll: next to it, then pushed into place by inserting a blank before
@@ -128,13 +141,16 @@ class Presenter {
   TerminalCursor cursor_;
   std::string frame_;  // the bytes of the frame being made
   FrameMeasure measure_;
-  // Of the frame being made: how an erased cell looks (none when erases do
-  // not leave the own blank), and which rows down to the last are all plain
-  // blanks (-1: not known yet).
+  // Of the frame being made: its columns and rows (the console's that the
+  // terminal has), how an erased cell looks (none when erases do not leave
+  // the own blank), and which rows down to the last are all plain blanks
+  // (-1: not known yet).
+  int columns_ = 0, rows_ = 0;
+  bool erases_ok_ = false;  // erases leave the own blank
   uint32_t plain_blank_ = 0;
   std::vector<int8_t> blank_from_;
-  bool deletes_ok_ = false;    // characters may be deleted: the rows end where the terminal's do
-  std::vector<Cell> shifted_;  // a row as a deletion would leave it
+  bool deletes_ok_ = false;  // characters may be deleted: the rows end where the terminal's do
+  RowPlan plan_;             // the row being drawn
 };
 
 }  // namespace con
