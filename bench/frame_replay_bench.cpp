@@ -1,15 +1,17 @@
 // The game's own frames replayed side by side through the presenter and
 // through the libraries a user would pick instead: ncurses, termbox and
-// S-Lang's screen manager. 2,000 ticks of play (a fixed seed, the ship
-// moving and firing), recorded at every delay as the game shows them, at
-// 80x45 and 200x60. Each frame goes through each library onto a
+// S-Lang's screen manager. Six plays of up to 2,000 ticks each (a fixed
+// seed and path of keys each: tests/support/game_frames.h), recorded at
+// every delay as the game shows them, at 80x45 and 200x60. Each frame goes through each library onto a
 // pseudo-terminal with the same TERM, what it sent is read from the other
 // end and fed to a terminal emulator (libvterm), and every frame of every
 // library is checked for the same screen. Then, per library, bytes per
-// frame (mean, p99, first) and CPU per frame (drawing plus the write, the
-// thread's time with the kernel's part), and the frames on which any
-// library sent fewer bytes than the presenter (`frames_beaten`; the first
-// few in the label).
+// frame of the worst play (the presenter's mean bytes against each
+// library's, the highest of the plays: `*_bytes_ratio_worst`), CPU per
+// frame over every play (drawing plus the write, the thread's time with
+// the kernel's part), and the frames of any play on which any library sent
+// fewer bytes than the presenter (`frames_beaten`; the first few in the
+// label).
 //
 // On xterm-256color also a terminal that does not tell its background: the
 // console's own colours painted by every library.
@@ -426,6 +428,34 @@ Replay Through(const std::vector<con::MemoryConsole>& frames, const Setting& set
 const char* const Terminals[] = {"xterm-256color", "linux", "screen-256color", "vt220", "screen",
                                  "tmux-256color",  "ansi"};
 
+// One play through the four libraries, and what it shows.
+struct PlayResult {
+  Replay Replays[4];
+  int Beaten = 0;  // frames on which another library sent fewer bytes
+  std::string Notes;
+};
+const char* const Names[] = {"ours", "curses", "termbox", "slang"};
+
+PlayResult ReplayPlay(const std::vector<con::MemoryConsole>& frames, const Setting& setting) {
+  PlayResult result;
+  result.Replays[0] = Through<Ours>(frames, setting);
+  result.Replays[1] = Through<Curses>(frames, setting);
+  result.Replays[2] = Through<Termbox>(frames, setting);
+  result.Replays[3] = Through<Slang>(frames, setting);
+  const Replay* r = result.Replays;
+  for (int i = 0; i < 4; ++i)
+    if (!r[i].Mismatch.empty()) result.Notes += std::string("; ") + Names[i] + " wrong at " + r[i].Mismatch;
+  for (size_t f = 0; f < frames.size(); ++f)
+    for (int i = 1; i < 4; ++i)
+      if (r[i].Started && r[i].Bytes[f] < r[0].Bytes[f]) {
+        if (++result.Beaten <= 3)
+          result.Notes += "; frame " + std::to_string(f) + ": " + Names[i] + " " + std::to_string(r[i].Bytes[f]) +
+                          " bytes, ours " + std::to_string(r[0].Bytes[f]);
+        break;
+      }
+  return result;
+}
+
 void ReplayGameFrames(benchmark::State& state) {
   int width = static_cast<int>(state.range(0)), height = static_cast<int>(state.range(1));
   Setting setting{Terminals[state.range(2)], state.range(3) != 0, {}};
@@ -437,43 +467,44 @@ void ReplayGameFrames(benchmark::State& state) {
   }
   int colours = con::OutputCapabilities::FromEntry(entry).Colours;
   setting.Showing = screen_check::Showing{!setting.Dark, colours >= 16 ? 16 : colours >= 8 ? 8 : 0};
-  std::vector<con::MemoryConsole> frames = game_frames::Record(DATA_DIR, width, height, Ticks);
-  const char* names[] = {"ours", "curses", "termbox", "slang"};
-  Replay replays[4];
-  for (auto _ : state) {
-    replays[0] = Through<Ours>(frames, setting);
-    replays[1] = Through<Curses>(frames, setting);
-    replays[2] = Through<Termbox>(frames, setting);
-    replays[3] = Through<Slang>(frames, setting);
-  }
+  std::vector<std::vector<con::MemoryConsole>> plays;
+  for (const game_frames::Play& play : game_frames::Plays)
+    plays.push_back(game_frames::Record(DATA_DIR, width, height, Ticks, play));
+  std::vector<PlayResult> results(plays.size());
+  for (auto _ : state)
+    for (size_t p = 0; p < plays.size(); ++p) results[p] = ReplayPlay(plays[p], setting);
+  // Over every play: the frames beaten, CPU per frame; of the worst play
+  // (ours the most bytes against each library): its byte ratio.
   std::string label = std::string(setting.Terminal) + (setting.Dark ? "" : ", background not told");
-  for (int i = 0; i < 4; ++i)
-    if (!replays[i].Mismatch.empty()) label += std::string("; ") + names[i] + " wrong at " + replays[i].Mismatch;
-  // The frames on which any library sent fewer bytes than the presenter.
   int beaten = 0;
-  for (size_t f = 0; f < frames.size(); ++f)
-    for (int i = 1; i < 4; ++i)
-      if (replays[i].Started && replays[i].Bytes[f] < replays[0].Bytes[f]) {
-        if (++beaten <= 5)
-          label += "; frame " + std::to_string(f) + ": " + names[i] + " " + std::to_string(replays[i].Bytes[f]) +
-                   " bytes, ours " + std::to_string(replays[0].Bytes[f]);
-        break;
-      }
-  state.SetLabel(label);
-  double count = static_cast<double>(frames.size());
-  state.counters["frames_beaten"] = beaten;
-  for (int i = 0; i < 4; ++i) {
-    std::string name = names[i];
-    if (!replays[i].Started) continue;
-    state.counters[name + "_bytes_mean"] = replays[i].Mean();
-    state.counters[name + "_bytes_p99"] = replays[i].P99();
-    state.counters[name + "_cpu_us"] = replays[i].CpuSeconds * 1e6 / count;
-    if (i > 0) {
-      state.counters[name + "_bytes_ratio"] = replays[0].Mean() / replays[i].Mean();
-      state.counters[name + "_cpu_ratio"] = replays[0].CpuSeconds / replays[i].CpuSeconds;
+  double frames = 0, cpu[4] = {}, worst_ratio[4] = {}, worst_mean = 0;
+  const char* worst_play[4] = {};
+  for (size_t p = 0; p < plays.size(); ++p) {
+    const PlayResult& result = results[p];
+    beaten += result.Beaten;
+    if (!result.Notes.empty()) label += std::string("; ") + game_frames::Plays[p].Name + result.Notes;
+    frames += static_cast<double>(plays[p].size());
+    worst_mean = std::max(worst_mean, result.Replays[0].Mean());
+    for (int i = 0; i < 4; ++i) {
+      if (!result.Replays[i].Started) continue;
+      cpu[i] += result.Replays[i].CpuSeconds;
+      double ratio = result.Replays[0].Mean() / result.Replays[i].Mean();
+      if (i > 0 && ratio > worst_ratio[i]) worst_ratio[i] = ratio, worst_play[i] = game_frames::Plays[p].Name;
     }
   }
-  state.counters["ours_bytes_first"] = static_cast<double>(replays[0].Bytes[0]);
+  if (worst_play[1] != nullptr) label += std::string("; worst against curses: ") + worst_play[1];
+  state.SetLabel(label);
+  state.counters["frames_beaten"] = beaten;
+  state.counters["ours_bytes_mean_worst"] = worst_mean;
+  for (int i = 0; i < 4; ++i) {
+    if (cpu[i] == 0) continue;
+    std::string name = Names[i];
+    state.counters[name + "_cpu_us"] = cpu[i] * 1e6 / frames;
+    if (i > 0) {
+      state.counters[name + "_bytes_ratio_worst"] = worst_ratio[i];
+      state.counters[name + "_cpu_ratio"] = cpu[0] / cpu[i];
+    }
+  }
 }
 
 }  // namespace
