@@ -113,6 +113,12 @@ void TerminalConsole::Start() {
     if (!keypad.On.empty() && !keypad.Off.empty()) SwitchOn(keypad.On.c_str(), keypad.Off.c_str());
     if (replies.KeyboardProtocol) SwitchOn("\x1b[>15u", "\x1b[<u");
   }
+  TellPresenter(replies, columns, rows);
+}
+
+// What the start-up answers tell the presenter: where the cursor is,
+// whether frames may be wrapped in synchronized updates, a dark background.
+void TerminalConsole::TellPresenter(const StartupAnswers& replies, int columns, int rows) {
   if (replies.CursorKnown && replies.CursorRow >= 1 && replies.CursorColumn >= 1 && replies.CursorRow <= rows &&
       replies.CursorColumn <= columns) {
     int x = replies.CursorColumn - 1, y = replies.CursorRow - 1;

@@ -27,6 +27,7 @@
 #include "console/terminal/input/terminal_keys.h"
 #include "console/terminal/output/byte_sink.h"
 #include "console/terminal/output/presenter.h"
+#include "console/terminal/startup_queries.h"
 
 namespace con {
 
@@ -57,6 +58,7 @@ class TerminalConsole : public FramedConsole {
   // which tick happened to read them.
   void WaitFor(uint32_t milliseconds) override;
   void AfterReading();
+  void TellPresenter(const StartupAnswers& replies, int columns, int rows);
   // What the wait for answers on a suspension read, decoded as if read now.
   void DecodeReadWhileWaiting();
 

@@ -51,6 +51,29 @@ const NamedKey* EditingKey(std::string_view name) {
 
 }  // namespace
 
+namespace {
+
+// kf1..kf63 (`number` is what follows "kf"): F1..F12 plain, then with
+// Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift.
+bool FunctionKeyOfCapability(std::string_view number, KeyEventRecord& key) {
+  int n = 0;
+  for (char c : number) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  if (n < 1 || n > 63) return false;
+  static constexpr uint32_t Groups[] = {0,
+                                        SHIFT_PRESSED,
+                                        LEFT_CTRL_PRESSED,
+                                        LEFT_CTRL_PRESSED | SHIFT_PRESSED,
+                                        LEFT_ALT_PRESSED,
+                                        LEFT_ALT_PRESSED | SHIFT_PRESSED};
+  key = KeyWithoutCharacter(FunctionKey((n - 1) % 12 + 1), Groups[(n - 1) / 12]);
+  return true;
+}
+
+}  // namespace
+
 bool TerminalKeys::KeyOfCapability(std::string_view name, KeyEventRecord& key) {
   for (const auto& editing : StandardEditing)
     if (name == editing.Name) {
@@ -58,23 +81,8 @@ bool TerminalKeys::KeyOfCapability(std::string_view name, KeyEventRecord& key) {
       key = KeyWithoutCharacter(named->Codes, ENHANCED_KEY);
       return true;
     }
-  // kf1..kf63: F1..F12 plain, then with Shift, Ctrl, Ctrl+Shift, Alt, Alt+Shift.
-  if (name.size() > 2 && name.substr(0, 2) == "kf" && name[2] >= '1' && name[2] <= '9') {
-    int n = 0;
-    for (char c : name.substr(2)) {
-      if (c < '0' || c > '9') return false;
-      n = n * 10 + (c - '0');
-    }
-    if (n < 1 || n > 63) return false;
-    static constexpr uint32_t Groups[] = {0,
-                                          SHIFT_PRESSED,
-                                          LEFT_CTRL_PRESSED,
-                                          LEFT_CTRL_PRESSED | SHIFT_PRESSED,
-                                          LEFT_ALT_PRESSED,
-                                          LEFT_ALT_PRESSED | SHIFT_PRESSED};
-    key = KeyWithoutCharacter(FunctionKey((n - 1) % 12 + 1), Groups[(n - 1) / 12]);
-    return true;
-  }
+  if (name.size() > 2 && name.substr(0, 2) == "kf" && name[2] >= '1' && name[2] <= '9')
+    return FunctionKeyOfCapability(name.substr(2), key);
   if (name == "kbs") return key = KeyOfCharacter(8), true;
   if (name == "kcbt") return key = KeyOfCharacter(9, SHIFT_PRESSED), true;
   if (name == "kent") return key = KeypadOperator('\r', 0), true;

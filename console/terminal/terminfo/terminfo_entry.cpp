@@ -62,19 +62,24 @@ TerminfoEntry TerminfoEntry::Parse(std::string_view data) {
   for (int i = 0; i < strings; ++i)
     entry.strings_.emplace_back(CString(strings_table, Short(data, offsets + static_cast<size_t>(i) * 2)));
 
-  // The extended capabilities: their own counts, values, then the names.
-  at = table + static_cast<size_t>(table_size);
+  entry.ReadExtended(data, table + static_cast<size_t>(table_size), number_size);
+  return entry;
+}
+
+// The extended capabilities: their own counts, values, then the names.
+// Only their strings are kept; a table that does not fit is left unread.
+void TerminfoEntry::ReadExtended(std::string_view data, size_t at, size_t number_size) {
   at += at % 2;
   int ext_booleans = Short(data, at), ext_numbers = Short(data, at + 2), ext_strings = Short(data, at + 4),
       ext_table_size = Short(data, at + 8);
-  if (ext_booleans < 0 || ext_numbers < 0 || ext_strings < 0 || ext_table_size < 0) return entry;
+  if (ext_booleans < 0 || ext_numbers < 0 || ext_strings < 0 || ext_table_size < 0) return;
   at += 10 + static_cast<size_t>(ext_booleans);
   at += at % 2;
   at += static_cast<size_t>(ext_numbers) * number_size;
   size_t value_offsets = at;
   size_t name_offsets = value_offsets + static_cast<size_t>(ext_strings) * 2;
   size_t ext_table = name_offsets + static_cast<size_t>(ext_booleans + ext_numbers + ext_strings) * 2;
-  if (ext_table + static_cast<size_t>(ext_table_size) > data.size()) return entry;
+  if (ext_table + static_cast<size_t>(ext_table_size) > data.size()) return;
   std::string_view ext = data.substr(ext_table, static_cast<size_t>(ext_table_size));
   // The names follow the last string value.
   size_t names_start = 0;
@@ -82,7 +87,7 @@ TerminfoEntry TerminfoEntry::Parse(std::string_view data) {
     int offset = Short(data, value_offsets + static_cast<size_t>(i) * 2);
     if (offset >= 0) names_start = std::max(names_start, static_cast<size_t>(offset) + CString(ext, offset).size() + 1);
   }
-  if (names_start > ext.size()) return entry;
+  if (names_start > ext.size()) return;
   std::string_view ext_names = ext.substr(names_start);
   for (int i = 0; i < ext_strings; ++i) {
     // An offset below 0 is a string the entry does not have (-1) or
@@ -92,9 +97,8 @@ TerminfoEntry TerminfoEntry::Parse(std::string_view data) {
     std::string_view value = CString(ext, offset);
     int name_index = ext_booleans + ext_numbers + i;
     std::string_view name = CString(ext_names, Short(data, name_offsets + static_cast<size_t>(name_index) * 2));
-    entry.extended_.push_back(Extended{std::string(name), std::string(value)});
+    extended_.push_back(Extended{std::string(name), std::string(value)});
   }
-  return entry;
 }
 
 TerminfoEntry TerminfoEntry::Load(std::string_view name) { return Parse(ReadTerminfoEntry(name)); }

@@ -4,6 +4,7 @@
 // every offset is checked; what is out of range is simply absent.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -88,6 +89,9 @@ class TerminfoEntry {
   const std::vector<Extended>& ExtendedStrings() const { return extended_; }
 
  private:
+  // The extended capabilities' section, which starts at `at`.
+  void ReadExtended(std::string_view data, size_t at, size_t number_size);
+
   bool valid_ = false;
   std::vector<bool> flags_;
   std::vector<int> numbers_;
