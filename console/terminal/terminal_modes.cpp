@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/terminal/input/terminal_replies.h"
 #include "console/terminal/output/byte_sink.h"
 
 namespace con {
@@ -94,31 +95,6 @@ bool WriteClosingBytes() {
   if (synchronized_frames && ByteSink::PartlySent()) WriteBounded("\x1b[?2026l", sizeof "\x1b[?2026l" - 1);
   return WriteBounded(closing_bytes, closing_length);
 }
-
-// Counts device-attributes answers ("ESC [ ? params c") in what is read,
-// across reads.
-class AnswerCounter {
- public:
-  int Count(const char* bytes, size_t length) {
-    int answers = 0;
-    for (size_t i = 0; i < length; ++i) {
-      char c = bytes[i];
-      switch (state_) {
-        case 0: state_ = c == '\x1b' ? 1 : 0; break;
-        case 1: state_ = c == '[' ? 2 : c == '\x1b' ? 1 : 0; break;
-        case 2: state_ = c == '?' ? 3 : c == '\x1b' ? 1 : 0; break;
-        default:
-          if ((c >= '0' && c <= '9') || c == ';') break;
-          if (c == 'c') ++answers;
-          state_ = c == '\x1b' ? 1 : 0;
-      }
-    }
-    return answers;
-  }
-
- private:
-  int state_ = 0;
-};
 
 // Reads what the terminal sends up to the answers it owes (one more asked
 // now, where it answers such questions), each waited for the answer wait

@@ -73,7 +73,7 @@ bool KeyDecoder::CursorReported(int& row, int& column) const {
 
 int64_t KeyDecoder::Deadline() const {
   if (!Pending()) return -1;
-  if (in_string_) return last_byte_ + StringPauseMs;
+  if (InString()) return last_byte_ + StringPauseMs;
   int64_t due = held_since_ + EscapeWaitMs;
   // A reply in pieces: each piece may come up to ReplyPauseMs after the
   // last, as long as what is held can still become one.
@@ -106,7 +106,7 @@ void KeyDecoder::Emit(KeyEventRecord key, std::vector<InputRecord>& keys) {
 
 void KeyDecoder::Add(uint8_t byte, int64_t now_ms, std::vector<InputRecord>& keys) {
   // A pause ends an overlong sequence being dropped.
-  if (discarding_ && now_ms - last_byte_ >= EscapeWaitMs) discarding_ = false;
+  if (reading_ == Reading::OverlongRest && now_ms - last_byte_ >= EscapeWaitMs) reading_ = Reading::Keys;
   last_byte_ = now_ms;
   typed_before_questions_ = false;
   if (length_ == 0) held_since_ = now_ms;
@@ -114,13 +114,13 @@ void KeyDecoder::Add(uint8_t byte, int64_t now_ms, std::vector<InputRecord>& key
 }
 
 void KeyDecoder::Advance(int64_t now_ms, std::vector<InputRecord>& keys) {
-  if (discarding_ && now_ms - last_byte_ >= EscapeWaitMs) discarding_ = false;
+  if (reading_ == Reading::OverlongRest && now_ms - last_byte_ >= EscapeWaitMs) reading_ = Reading::Keys;
   if (Pending() && now_ms >= Deadline()) Timeout(keys);
 }
 
 void KeyDecoder::Timeout(std::vector<InputRecord>& keys) {
   // An unterminated string is given up, its body unread.
-  if (!in_string_) {
+  if (!InString()) {
     if (shadowed_)
       Emit(shadowed_key_, keys);
     else if (length_ == 1 && bytes_[0] == ESC)
@@ -130,25 +130,24 @@ void KeyDecoder::Timeout(std::vector<InputRecord>& keys) {
   }
   Reset();
   alt_prefix_ = false;
-  discarding_ = false;
 }
 
 void KeyDecoder::AddHeld(uint8_t byte, std::vector<InputRecord>& keys) {
-  if (discarding_) {
+  if (reading_ == Reading::OverlongRest) {
     // The rest of an overlong sequence: its parameters and intermediates,
     // then its final byte.
     if (byte >= 0x20 && byte <= 0x3F) return;
-    discarding_ = false;
+    reading_ = Reading::Keys;
     if (IsFinal(byte)) return;
   }
   if (length_ == 0) return Start(byte, keys);
   if (bytes_[0] != ESC) return AddToCharacter(byte, keys);
-  if (in_string_) return AddToString(byte, keys);
+  if (InString()) return AddToString(byte, keys);
   // The terminal's own key strings first, whatever follows the ESC.
   if (AddToTerminalKey(byte, keys)) return;
   if (length_ == 1) return AfterEscape(byte, keys);
   if (OpensString(bytes_[1])) {
-    in_string_ = true;
+    reading_ = Reading::String;
     return AddToString(byte, keys);
   }
   AddToSequence(byte, keys);
@@ -227,8 +226,8 @@ bool KeyDecoder::AddToTerminalKey(uint8_t byte, std::vector<InputRecord>& keys) 
 
 // Inside a control string: to its terminator, keeping its start in bytes_.
 void KeyDecoder::AddToString(uint8_t byte, std::vector<InputRecord>& keys) {
-  if (string_escape_) {
-    string_escape_ = false;
+  if (reading_ == Reading::StringAfterEscape) {
+    reading_ = Reading::String;
     if (byte == '\\') return EndString(keys);
     // ESC and anything else: the string ends unread, and a sequence begins.
     Reset();
@@ -238,7 +237,7 @@ void KeyDecoder::AddToString(uint8_t byte, std::vector<InputRecord>& keys) {
     return;
   }
   if (byte == ESC) {
-    string_escape_ = true;
+    reading_ = Reading::StringAfterEscape;
   } else if (byte == BEL && bytes_[1] == ']') {
     EndString(keys);
   } else if (byte == CAN || byte == SUB) {
@@ -296,7 +295,7 @@ void KeyDecoder::AddToSequence(uint8_t byte, std::vector<InputRecord>& keys) {
   if (length_ == MaxSequence) {  // too long to be a key: drop it up to its end
     Reset();
     alt_prefix_ = false;
-    discarding_ = byte < 0x40;
+    if (byte < 0x40) reading_ = Reading::OverlongRest;
     return;
   }
   bytes_[length_++] = byte;

@@ -106,10 +106,10 @@ class KeyDecoder {
   void Sequence(std::vector<InputRecord>& keys);
   void Emit(KeyEventRecord key, std::vector<InputRecord>& keys);
   std::string_view Held() const { return {reinterpret_cast<const char*>(bytes_), length_}; }
+  bool InString() const { return reading_ == Reading::String || reading_ == Reading::StringAfterEscape; }
   void Reset() {
     length_ = 0;
-    in_string_ = false;
-    string_escape_ = false;
+    reading_ = Reading::Keys;
     string_cut_ = false;
     shadowed_ = false;
   }
@@ -121,11 +121,16 @@ class KeyDecoder {
   size_t utf8_needed_ = 0;
   int64_t held_since_ = 0;
   int64_t last_byte_ = 0;
-  bool discarding_ = false;     // inside an overlong sequence
-  bool alt_prefix_ = false;     // an ESC came before this sequence
-  bool in_string_ = false;      // inside a control string; bytes_ holds its start
-  bool string_escape_ = false;  // the string's last byte was ESC
-  bool string_cut_ = false;     // the string outgrew bytes_: what it says is not read
+  // What the bytes are read as.
+  enum class Reading {
+    Keys,               // keys and sequences, held in bytes_ until complete
+    OverlongRest,       // the rest of a sequence too long to be a key, dropped to its final byte
+    String,             // a control string's body; bytes_ holds its start
+    StringAfterEscape,  // the same, its last byte ESC (the terminator's first, or a new sequence's)
+  };
+  Reading reading_ = Reading::Keys;
+  bool alt_prefix_ = false;  // an ESC came before this sequence
+  bool string_cut_ = false;  // the string outgrew bytes_: what it says is not read
   // "ESC [" or "ESC ]" held that the terminal's description names a key:
   // the key, unless a reply follows.
   bool shadowed_ = false;

@@ -63,4 +63,30 @@ void ReadOperatingSystemCommand(std::string_view body, TerminalReplies& replies)
   if (auto lightness = ParseBackgroundColour(body)) replies.BackgroundLightness = *lightness;
 }
 
+// The shape ParseDeviceAttributes reads: after "ESC [ ?", digits and ';'
+// up to the final 'c'. Any other byte ends the answer unread; an ESC starts
+// the next.
+int AnswerCounter::Count(const char* bytes, size_t length) {
+  int answers = 0;
+  for (size_t i = 0; i < length; ++i) {
+    char c = bytes[i];
+    Stage next = c == '\x1b' ? Stage::Escape : Stage::Ground;
+    switch (stage_) {
+      case Stage::Ground: break;
+      case Stage::Escape:
+        if (c == '[') next = Stage::Introducer;
+        break;
+      case Stage::Introducer:
+        if (c == '?') next = Stage::Parameters;
+        break;
+      case Stage::Parameters:
+        if ((c >= '0' && c <= '9') || c == ';') next = Stage::Parameters;
+        if (c == 'c') ++answers;
+        break;
+    }
+    stage_ = next;
+  }
+  return answers;
+}
+
 }  // namespace con

@@ -5,6 +5,7 @@
 // key path never sees a reply.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -49,5 +50,18 @@ bool ReadReply(const SequenceParameters& p, uint8_t final, TerminalReplies& repl
 // An operating-system command's body (after "ESC ]", before its
 // terminator) is always a reply; what it says is recorded.
 void ReadOperatingSystemCommand(std::string_view body, TerminalReplies& replies);
+
+// Counts the device-attributes answers ("ESC [ ? parameters c") in bytes
+// that arrive in pieces, without decoding keys: for the waits that read
+// the terminal while it is being given back, in a signal's handler
+// (terminal_modes.h). It allocates nothing and keeps only its stage.
+class AnswerCounter {
+ public:
+  int Count(const char* bytes, size_t length);
+
+ private:
+  enum class Stage { Ground, Escape, Introducer, Parameters };
+  Stage stage_ = Stage::Ground;
+};
 
 }  // namespace con

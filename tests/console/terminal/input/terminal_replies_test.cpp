@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include <string>
 
 namespace con {
@@ -62,6 +65,33 @@ TEST(TerminalReplies, BackgroundColourInEveryDigitCount) {
     TerminalReplies replies;
     ReadOperatingSystemCommand(c.body, replies);
     EXPECT_NEAR(replies.BackgroundLightness, c.lightness, 0.001);
+  }
+}
+
+// The answers counted while the terminal is given back: whole, in pieces
+// of any size, among keys and other replies.
+TEST(AnswerCounter, CountsDeviceAttributesAnswersInAnyPieces) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int answers;
+  } cases[] = {
+      {"one answer", "\x1b[?62;22c", 1},
+      {"two, keys between", "a\x1b[?1;2cx\x1b[A\x1b[?6c", 2},
+      {"an ESC twice before it", "\x1b\x1b[?1c", 1},
+      {"not private: no answer", "\x1b[1c", 0},
+      {"another reply", "\x1b[?2026;2$y\x1b[12;40R", 0},
+      {"cut by a key", "\x1b[?1;x2c", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (size_t piece : {c.bytes.size(), size_t{1}, size_t{3}}) {
+      AnswerCounter counter;
+      int answers = 0;
+      for (size_t at = 0; at < c.bytes.size(); at += piece)
+        answers += counter.Count(c.bytes.data() + at, std::min(piece, c.bytes.size() - at));
+      EXPECT_EQ(answers, c.answers) << "in pieces of " << piece;
+    }
   }
 }
 
