@@ -3,9 +3,9 @@
 // layer takes them. The one place that reads the terminal during play
 // (while the terminal is given back, terminal_modes.h reads up to the
 // answers it owes, counted by AnswerCounter, and hands the rest back here
-// as keys). A flood is
-// read and decoded as fast as it comes, a bounded amount at a time, its
-// keys dropped once the buffer is full: memory never grows with input.
+// as keys). A flood is read and decoded as fast as it comes, a bounded
+// amount at a time, its keys dropped once the buffer is full: memory never
+// grows with input.
 //
 // Every byte already waiting is read before held bytes count as complete,
 // and a lone ESC waits from when it arrived, so a sequence split across
