@@ -29,7 +29,7 @@ constexpr int RewriteLimit = 8;
 // A row whose drawing costs more than two runs may have lost a stretch
 // before its cells (a sprite moved left): a deletion is weighed there, where
 // this many cells of the wanted row are found further right.
-constexpr unsigned DeleteFloor = 2 * RunStart;
+constexpr unsigned DeleteFloor = RunStart + 1;
 constexpr int DeleteMatch = 3;
 // A frame of at least this many bytes is wrapped in a synchronized update;
 // smaller ones reach the terminal in one piece anyway.

@@ -119,7 +119,12 @@ int Presenter::PlanErase(const MemoryConsole& screen, int x, int y, const Cell* 
   option(to_row_end && CoversTerminal() && !c.EraseBelow.empty() && BlankFrom(screen, y + 1),
          CapabilityCosts::Of(c.EraseBelow), EraseWay::Below);
   option(to_row_end, CapabilityCosts::Of(c.EraseToLineEnd), EraseWay::LineEnd);
-  option(x == 0, CapabilityCosts::Of(c.EraseToLineStart), EraseWay::LineStart);
+  // From the row's start, where every cell before the run is to be a plain
+  // blank too: it ends at the run's last change, where what follows it
+  // goes on.
+  bool blanks_before = true;
+  for (int i = 0; i < x && blanks_before; ++i) blanks_before = cells[i].Written && LookOf(cells[i]) == plain_blank_;
+  option(blanks_before, CapabilityCosts::Of(c.EraseToLineStart), EraseWay::LineStart);
   option(true, costs_.Of(c.EraseCharacters, static_cast<int>(span)), EraseWay::Characters);
   if (!erase) return -1;
   int to = way == EraseWay::Below || way == EraseWay::LineEnd ? columns - 1 : last_changed;
@@ -138,7 +143,7 @@ void Presenter::SendErase(const MemoryConsole& screen, int y, const RowStep& ste
     case EraseWay::Characters: ExpandParameters(c.EraseCharacters, {step.To - step.X + 1}, frame_); break;
   }
   // The erased cells look as wanted; they take the wanted bytes.
-  shown_.Erase(y, step.X, step.To, WantedRow(screen, y));
+  shown_.Erase(y, step.Way == EraseWay::LineStart ? 0 : step.X, step.To, WantedRow(screen, y));
   if (step.Way == EraseWay::Below)
     for (int z = y + 1; z < rows_; ++z) shown_.Erase(z, 0, columns_ - 1, WantedRow(screen, z));
 }
@@ -160,12 +165,28 @@ bool Presenter::PlanDelete(const MemoryConsole& screen, int y, int first, RowPla
   shifted.assign(shown, shown + columns);
   std::copy(shown + first + stretch, shown + columns, shifted.begin() + first);
   std::fill(shifted.end() - stretch, shifted.end(), Cell{' ', true, own_attribute_});
-  Sending weighed{nullptr, TerminalCursor{true, first, y}, 0};
+  // Deleting anywhere in the cells before `first` that repeat `stretch`
+  // cells on (blanks, mostly) leaves the same row: the deletion goes where
+  // the cursor gets to the cheapest (the row's start, after a carriage
+  // return).
+  int where = first;
+  unsigned move = MoveCost(first, y);
+  for (int x = first - 1; x >= 0 && SameBytes(shown[x], shown[x + stretch]); --x)
+    if (unsigned to_x = MoveCost(x, y); to_x < move) where = x, move = to_x;
+  Sending weighed{nullptr, TerminalCursor{true, where, y}, 0};
   writer_.PutCounted(capabilities_.DeleteCharacters, capabilities_.DeleteCharacter, stretch, weighed);
-  unsigned deleting = cost::RunStart + weighed.Cost + cost::WeighRow(cells, shifted.data(), columns, plain_blank_).Cost;
-  if (deleting >= cost::WeighRow(cells, shown, columns, plain_blank_).Cost) return false;
-  plan.Steps.push_back({RowStep::Kind::Delete, first, first, EraseWay::Characters, stretch});
+  // Both weighed with the move to where they start; the first run of the
+  // drawing is weighed with its move already.
+  unsigned deleting = move + weighed.Cost + cost::WeighRow(cells, shifted.data(), columns, plain_blank_).Cost;
+  unsigned drawing = MoveCost(first, y) + cost::WeighRow(cells, shown, columns, plain_blank_).Cost - cost::RunStart;
+  if (deleting >= drawing) return false;
+  plan.Steps.push_back({RowStep::Kind::Delete, where, where, EraseWay::Characters, stretch});
   return true;
+}
+
+unsigned Presenter::MoveCost(int x, int y) {
+  if (cursor_.Known && cursor_.X == x && cursor_.Y == y) return 0;
+  return planner_.Cheapest(cursor_.Known, cursor_.X, cursor_.Y, x, y).Cost;
 }
 
 void Presenter::SendDelete(const MemoryConsole& screen, int y, const RowStep& step, const RowPlan& plan) {
@@ -279,14 +300,20 @@ void Presenter::SendRow(const MemoryConsole& screen, int y, const RowPlan& plan)
   }
 }
 
-// A row in place that costs enough to draw may have lost a stretch; a row
-// in a scrolled band is drawn whole.
+// A row that costs enough to draw may have lost a stretch (in place, or
+// after a scroll); a row in a scrolled band is drawn whole.
 void Presenter::DrawRow(const MemoryConsole& screen, int y, bool scrolled) {
   plan_.Steps.clear();
   const Cell* shown = shown_.Row(y);
-  if (deletes_ok_ && !scrolled && measure_.InPlaceCost[y] > cost::DeleteFloor &&
-      PlanDelete(screen, y, measure_.FirstChange[y], plan_))
-    shown = plan_.Shifted.data();
+  if (deletes_ok_) {
+    unsigned cost = measure_.InPlaceCost[y];
+    int first = measure_.FirstChange[y];
+    if (scrolled) {
+      cost::RowWeight weight = cost::WeighRow(WantedRow(screen, y), shown, columns_, plain_blank_);
+      cost = weight.Cost, first = weight.FirstChange;
+    }
+    if (cost > cost::DeleteFloor && first >= 0 && PlanDelete(screen, y, first, plan_)) shown = plan_.Shifted.data();
+  }
   PlanRow(screen, y, scrolled ? 0 : measure_.FirstChange[y], shown, plan_);
   SendRow(screen, y, plan_);
 }

@@ -102,6 +102,8 @@ class Presenter {
   // a deletion of that stretch, when that and drawing what is still wrong
   // costs less than drawing the row as it is; false when it does not.
   bool PlanDelete(const MemoryConsole& screen, int y, int first, RowPlan& plan);
+  // What moving the cursor to (x, y) costs from where it is.
+  unsigned MoveCost(int x, int y);
   void SendRow(const MemoryConsole& screen, int y, const RowPlan& plan);
   void SendErase(const MemoryConsole& screen, int y, const RowStep& step);
   void SendDelete(const MemoryConsole& screen, int y, const RowStep& step, const RowPlan& plan);

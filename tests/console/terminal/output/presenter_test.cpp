@@ -164,6 +164,39 @@ TEST_F(PresenterTest, AStretchGoneFromARowIsDeleted) {
   EXPECT_EQ(terminal.Row(0), "10<#=#> x           ");
 }
 
+// A sprite one column left: each of its rows loses a character at its
+// start, where a carriage return takes the cursor.
+TEST_F(PresenterTest, ASpriteMovedLeftHasACharacterDeletedAtEachRowsStart) {
+  CrtStartUp(console);
+  ClrScr();
+  const char* sprite[] = {" ^", "/A\\", "<#=#>"};
+  for (int row = 0; row < 3; ++row) GotoXY(10, 3 + row), Write(sprite[row]);
+  Present();
+  ClrScr();
+  for (int row = 0; row < 3; ++row) GotoXY(9, 3 + row), Write(sprite[row]);
+  std::string bytes = Present();
+  EXPECT_EQ(terminal.Row(2).substr(0, 12), "         ^  ");
+  EXPECT_EQ(terminal.Row(4).substr(0, 14), "        <#=#> ");
+  EXPECT_NE(bytes.find("\r\x1b[P"), std::string::npos) << ::testing::PrintToString(bytes);
+  EXPECT_EQ(bytes.find("<#=#>"), std::string::npos) << "not drawn again: " << ::testing::PrintToString(bytes);
+}
+
+// A run to blank with nothing but blanks before it is erased from the row's
+// start, the cursor left at its end, where the next change is.
+TEST_F(PresenterTest, ARunWithOnlyBlanksBeforeItIsErasedFromTheRowsStart) {
+  CrtStartUp(console);
+  ClrScr();
+  GotoXY(7, 2);
+  Write("abcdefg  Q");
+  Present();
+  ClrScr();
+  GotoXY(16, 2);
+  Write("R");
+  std::string bytes = Present();
+  EXPECT_EQ(terminal.Row(1), "               R    ");
+  EXPECT_NE(bytes.find("\x1b[1K"), std::string::npos) << ::testing::PrintToString(bytes);
+}
+
 TEST_F(PresenterTest, ForgetRepaintsAfterTheTerminalLostItsContent) {
   CrtStartUp(console);
   ClrScr();
