@@ -169,10 +169,15 @@ bool Presenter::PlanDelete(const MemoryConsole& screen, int y, int first, RowPla
   // cells on (blanks, mostly) leaves the same row: the deletion goes where
   // the cursor gets to the cheapest (the row's start, after a carriage
   // return).
+  // The moves weighed: to `first`, to the stretch's start, and straight
+  // down or up from where the cursor is.
+  int leftmost = first;
+  while (leftmost > 0 && SameBytes(shown[leftmost - 1], shown[leftmost - 1 + stretch])) --leftmost;
   int where = first;
   unsigned move = MoveCost(first, y);
-  for (int x = first - 1; x >= 0 && SameBytes(shown[x], shown[x + stretch]); --x)
-    if (unsigned to_x = MoveCost(x, y); to_x < move) where = x, move = to_x;
+  for (int x : {leftmost, cursor_.Known ? cursor_.X : first})
+    if (x >= leftmost && x < first)
+      if (unsigned to_x = MoveCost(x, y); to_x < move) where = x, move = to_x;
   Sending weighed{nullptr, TerminalCursor{true, where, y}, 0};
   writer_.PutCounted(capabilities_.DeleteCharacters, capabilities_.DeleteCharacter, stretch, weighed);
   // Both weighed with the move to where they start; the first run of the
@@ -309,6 +314,7 @@ void Presenter::DrawRow(const MemoryConsole& screen, int y, bool scrolled) {
     unsigned cost = measure_.InPlaceCost[y];
     int first = measure_.FirstChange[y];
     if (scrolled) {
+      if (FirstDifference(WantedRow(screen, y), shown, columns_) == columns_) return;  // the scroll left it right
       cost::RowWeight weight = cost::WeighRow(WantedRow(screen, y), shown, columns_, plain_blank_);
       cost = weight.Cost, first = weight.FirstChange;
     }
