@@ -19,7 +19,7 @@ long BandFinder::WorkOutBlankRowCost(int y) {
   if (AsShown(y)) return *(blank_cost_[y] = frame_.Shown->BlankCost(y));
   uint64_t hash = WantedHash(y);
   for (int from = std::max(0, y - 3); from <= std::min(frame_.Rows - 1, y + 3); ++from)
-    if (frame_.Shown->Hash(from) == hash) return *(blank_cost_[y] = frame_.Shown->BlankCost(from));
+    if (shown_hash_[from] == hash) return *(blank_cost_[y] = frame_.Shown->BlankCost(from));
   const Cell* blank = frame_.Shown->BlankRow();
   return *(blank_cost_[y] = cost::WeighRow(WantedRow(y), blank, frame_.Columns, frame_.PlainBlank).Cost);
 }
@@ -49,7 +49,7 @@ long BandFinder::LandingGain(int y, int shift) {
     if (LookOf(shown.At(last, from)) != wanted && !mended) return Impossible;
   }
   long in_place = static_cast<long>(frame_.Measure->InPlaceCost[y]);
-  if (WantedHash(y) == shown.Hash(from)) return in_place;
+  if (wanted_hash_[y] == shown_hash_[from]) return in_place;
   if (shown.BlankCost(from) == 0) return in_place - BlankRowCost(y);
   if (BlankRowCost(y) == 0) return in_place - shown.EraseCost(from);
   return in_place -
@@ -61,7 +61,7 @@ bool BandFinder::Usable(int shift) {
   for (int y = std::max(0, shift); y < frame_.Rows + std::min(0, shift); ++y) {
     int from = y - shift;
     if (frame_.Measure->InPlaceCost[y] == 0 || BlankRowCost(y) == 0) continue;
-    if (WantedHash(y) == frame_.Shown->Hash(from) || (frame_.Shown->BlankCost(from) > 0 && StartsAlike(y, from)))
+    if (wanted_hash_[y] == shown_hash_[from] || (frame_.Shown->BlankCost(from) > 0 && StartsAlike(y, from)))
       return true;
   }
   return false;
@@ -118,7 +118,11 @@ int BandFinder::Find(const Frame& frame, const BandScroller& scroller, TerminalC
   blank_cost_.assign(static_cast<size_t>(rows), std::nullopt);
   first_ink_.assign(static_cast<size_t>(rows), std::nullopt);
   wanted_hash_.resize(static_cast<size_t>(rows));
-  for (int y = 0; y < rows; ++y) wanted_hash_[y] = AsShown(y) ? frame.Shown->Hash(y) : frame.Measure->WantedHash[y];
+  shown_hash_.resize(static_cast<size_t>(rows));
+  for (int y = 0; y < rows; ++y) {
+    shown_hash_[y] = frame.Shown->Hash(y);
+    wanted_hash_[y] = AsShown(y) ? shown_hash_[y] : frame.Measure->WantedHash[y];
+  }
   gains_.Rows = rows;
   gains_.Landing.resize(static_cast<size_t>(rows) * ShiftCount);
   WeighShifts(scroller);

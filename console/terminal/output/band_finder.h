@@ -68,9 +68,9 @@ class BandFinder {
   long Fit(const BandScroller& scroller, ScrollBand& band, int top_limit, int bottom_limit, TerminalCursor at);
 
   Frame frame_{};
-  // Of the frame's wanted rows: their hashes, and what is worked out when
-  // first asked.
-  std::vector<uint64_t> wanted_hash_;
+  // Of the frame: the wanted and the shown rows' hashes, and what is
+  // worked out of a wanted row when first asked.
+  std::vector<uint64_t> wanted_hash_, shown_hash_;
   std::vector<std::optional<long>> blank_cost_;
   std::vector<std::optional<int>> first_ink_;
   BandGains gains_;

@@ -310,15 +310,14 @@ void Presenter::SendRow(const MemoryConsole& screen, int y, const RowPlan& plan)
 void Presenter::DrawRow(const MemoryConsole& screen, int y, bool scrolled) {
   plan_.Steps.clear();
   const Cell* shown = shown_.Row(y);
+  const Cell* cells = WantedRow(screen, y);
+  if (scrolled && std::memcmp(cells, shown, static_cast<size_t>(columns_) * sizeof(Cell)) == 0) return;
   if (deletes_ok_) {
-    unsigned cost = measure_.InPlaceCost[y];
-    int first = measure_.FirstChange[y];
-    if (scrolled) {
-      if (FirstDifference(WantedRow(screen, y), shown, columns_) == columns_) return;  // the scroll left it right
-      cost::RowWeight weight = cost::WeighRow(WantedRow(screen, y), shown, columns_, plain_blank_);
-      cost = weight.Cost, first = weight.FirstChange;
-    }
-    if (cost > cost::DeleteFloor && first >= 0 && PlanDelete(screen, y, first, plan_)) shown = plan_.Shifted.data();
+    // A scrolled row is weighed by the deletion itself, where its shown
+    // cells are found further right.
+    int first = scrolled ? FirstDifference(cells, shown, columns_) : measure_.FirstChange[y];
+    bool worth = scrolled || measure_.InPlaceCost[y] > cost::DeleteFloor;
+    if (worth && PlanDelete(screen, y, first, plan_)) shown = plan_.Shifted.data();
   }
   PlanRow(screen, y, scrolled ? 0 : measure_.FirstChange[y], shown, plan_);
   SendRow(screen, y, plan_);

@@ -18,24 +18,7 @@ inline uint64_t PairAt(const Cell* cells) {
   return bytes;
 }
 
-// Eight cells of the same bytes in two rows, compared as one block.
-inline bool SameEight(const Cell* a, const Cell* b) { return std::memcmp(a, b, 8 * sizeof(Cell)) == 0; }
-
 }  // namespace
-
-int FirstDifference(const Cell* a, const Cell* b, int columns) {
-  int x = 0;
-  while (x + 8 <= columns && SameEight(a + x, b + x)) x += 8;
-  while (x < columns && SameBytes(a[x], b[x])) ++x;
-  return x;
-}
-
-int LastDifference(const Cell* a, const Cell* b, int first, int columns) {
-  int x = columns - 1;
-  while (x - 7 > first && SameEight(a + x - 7, b + x - 7)) x -= 8;
-  while (SameBytes(a[x], b[x])) --x;
-  return x;
-}
 
 // Runs of one cell (blanks, mostly) are passed over two cells at a time.
 int FirstInk(const Cell* cells, int columns, uint32_t plain_blank) {

@@ -10,10 +10,23 @@
 
 namespace con {
 
+// Eight cells of the same bytes in two rows, compared as one block.
+inline bool SameEight(const Cell* a, const Cell* b) { return std::memcmp(a, b, 8 * sizeof(Cell)) == 0; }
+
 // The first column where two rows' bytes differ (`columns` where none
 // does), and the last (asked only of rows that differ after `first`).
-int FirstDifference(const Cell* a, const Cell* b, int columns);
-int LastDifference(const Cell* a, const Cell* b, int first, int columns);
+inline int FirstDifference(const Cell* a, const Cell* b, int columns) {
+  int x = 0;
+  while (x + 8 <= columns && SameEight(a + x, b + x)) x += 8;
+  while (x < columns && std::memcmp(a + x, b + x, sizeof(Cell)) == 0) ++x;
+  return x;
+}
+inline int LastDifference(const Cell* a, const Cell* b, int first, int columns) {
+  int x = columns - 1;
+  while (x - 7 > first && SameEight(a + x - 7, b + x - 7)) x -= 8;
+  while (std::memcmp(a + x, b + x, sizeof(Cell)) == 0) --x;
+  return x;
+}
 // Where the run of cells with the bytes of `cells[x]` ends (at most
 // `columns`), two cells at a step.
 inline int RunEnd(const Cell* cells, int x, int columns) {
