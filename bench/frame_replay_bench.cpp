@@ -493,6 +493,13 @@ void ReplayGameFrames(benchmark::State& state) {
     }
   }
   if (worst_play[1] != nullptr) label += std::string("; worst against curses: ") + worst_play[1];
+  // Each play's bytes against ncurses', in the order of the plays.
+  label += "; against curses by play:";
+  for (const PlayResult& result : results) {
+    char ratio[16];
+    std::snprintf(ratio, sizeof ratio, " %.3f", result.Replays[0].Mean() / result.Replays[1].Mean());
+    label += ratio;
+  }
   state.SetLabel(label);
   state.counters["frames_beaten"] = beaten;
   state.counters["ours_bytes_mean_worst"] = worst_mean;

@@ -96,7 +96,8 @@ endif()
 find_package(Curses REQUIRED)
 add_executable(terminfo_tests console/terminal/terminfo/terminfo_entry_test.cpp
                console/terminal/output/terminfo_replay_test.cpp console/terminal/terminfo/declared_sequences.cpp)
-target_compile_definitions(terminfo_tests PRIVATE DATA_DIR="${CMAKE_SOURCE_DIR}/data")
+target_compile_definitions(terminfo_tests PRIVATE DATA_DIR="${CMAKE_SOURCE_DIR}/data"
+                                                  UNDER_SANITIZERS=$<BOOL:${SANITIZE}>)
 target_include_directories(terminfo_tests PRIVATE ${CURSES_INCLUDE_DIRS})
 target_link_libraries(terminfo_tests game_rules virtual_screen ${CURSES_LIBRARIES} GTest::gtest_main)
 gtest_discover_tests(terminfo_tests PROPERTIES TIMEOUT 120)

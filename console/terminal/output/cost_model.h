@@ -11,9 +11,12 @@
 
 namespace con::cost {
 
-// A run of changed cells starts with a cursor move to it: about a column
-// address or a short relative move (ESC [ n G, ESC [ n C).
-constexpr unsigned RunStart = 5;
+// A run of changed cells starts with a cursor move to it: mostly a short
+// relative move (ESC [ n C, ESC [ n D, or a carriage return and a line
+// feed). Weighed at 5, a run kept the band finder from scrolling down to
+// the bottom row where that and one erase below would do, on terminals
+// without a column address (vt220).
+constexpr unsigned RunStart = 4;
 // A stretch of changed cells that become plain blanks costs no more past
 // this many cells: it is erased (ESC [ n X), not written.
 constexpr int EraseStretch = 4;

@@ -31,7 +31,9 @@ const char* const Terminals[] = {
     "alacritty",      "xterm-kitty",  "gnome-256color", "vte-256color", "ms-terminal",
 };
 
-constexpr int Width = 80, Height = 30, Ticks = 600;
+// The bytes are kept for 600 ticks; each frame is read back through a
+// terminal emulator over fewer under the sanitizers, which slow it most.
+constexpr int Width = 80, Height = 30, Ticks = 600, ShownTicks = UNDER_SANITIZERS ? 150 : Ticks;
 
 const std::vector<MemoryConsole>& Frames() {
   static const std::vector<MemoryConsole> frames = game_frames::Record(DATA_DIR, Width, Height, Ticks);
@@ -73,7 +75,7 @@ std::string Replay(const char* terminal, const DeclaredSequences& declared, bool
   screen_check::Showing showing{!dark, declared.Colours >= 16 ? 16 : declared.Colours >= 8 ? 8 : 0};
   if (!dark && declared.CornerUnpaintable) showing.UncolouredX = Width - 1, showing.UncolouredY = Height - 1;
   const std::vector<MemoryConsole>& frames = Frames();
-  for (size_t i = 0; i < frames.size(); ++i) {
+  for (size_t i = 0; i < static_cast<size_t>(ShownTicks); ++i) {
     sent.clear();
     presenter.Present(frames[i], sink);
     std::string undeclared = declared.Undeclared(sent);
