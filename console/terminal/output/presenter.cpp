@@ -1,14 +1,10 @@
 #include "console/terminal/output/presenter.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <cstring>
 
 #include "console/terminal/output/cell_look.h"
 #include "console/terminal/output/cost_model.h"
 #include "console/terminal/output/glyphs.h"
-#include "console/terminal/output/row_compare.h"
-#include "console/terminal/terminfo/terminfo_parameters.h"
 
 namespace con {
 

@@ -60,7 +60,11 @@ class ShownScreen {
     std::optional<int> FirstInk;
   };
   size_t Index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
-  void Changed(int y) { facts_[y] = Facts{}; }
+  // On every cell written: only the facts' "known" flags are cleared.
+  void Changed(int y) {
+    Facts& facts = facts_[y];
+    facts.Hash.reset(), facts.BlankCost.reset(), facts.EraseCost.reset(), facts.FirstInk.reset();
+  }
   uint64_t WorkOutHash(int y) const;
   long WorkOutBlankCost(int y) const;
   long WorkOutEraseCost(int y) const;
