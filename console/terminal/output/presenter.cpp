@@ -5,6 +5,7 @@
 #include "console/terminal/output/cell_look.h"
 #include "console/terminal/output/cost_model.h"
 #include "console/terminal/output/glyphs.h"
+#include "console/terminal/output/row_compare.h"
 
 namespace con {
 
@@ -136,12 +137,28 @@ bool Presenter::Present(const MemoryConsole& screen, ByteSink& out, std::string_
   StartFrame(screen);
   ScrollBand bands[MaxBands];
   int scrolled_bands = ClearOrScroll(screen, bands);
-  for (int y = 0, band = 0; y < rows_; ++y) {
-    while (band < scrolled_bands && bands[band].Bottom < y) ++band;
-    bool scrolled = band < scrolled_bands && y >= bands[band].Top;
-    if (scrolled || measure_.InPlaceCost[y] > 0) DrawRow(screen, y, scrolled);
-  }
+  auto scrolled = [&](int y) {
+    for (int band = 0; band < scrolled_bands; ++band)
+      if (y >= bands[band].Top && y <= bands[band].Bottom) return true;
+    return false;
+  };
+  auto drawn_from = [&](int y) {
+    while (y < rows_ && measure_.InPlaceCost[y] == 0 && !scrolled(y)) ++y;
+    return y;
+  };
   Coord cursor = screen.Cursor();
+  for (int y = drawn_from(0), next = 0; y < rows_; y = next) {
+    // Where the cursor goes after this row: the next row's first change,
+    // or the console's cursor.
+    next = drawn_from(y + 1);
+    next_stop_ = cursor;
+    if (next < rows_)
+      next_stop_ = Coord{static_cast<int16_t>(scrolled(next) ? FirstDifference(WantedRow(screen, next),
+                                                                                shown_.Row(next), columns_)
+                                                             : measure_.FirstChange[next]),
+                         static_cast<int16_t>(next)};
+    DrawRow(screen, y, scrolled(y));
+  }
   if (cursor.X < columns_ && cursor.Y < rows_) MoveTo(screen, cursor.X, cursor.Y);
   return Deliver(out, after);
 }

@@ -95,15 +95,18 @@ class Presenter {
   void PlanRow(const MemoryConsole& screen, int y, int from, const Cell* shown, RowPlan& plan);
   // A run of plain blanks from `x` erased where that is cheaper than
   // writing them (or where they cannot be written); the last column it
-  // erases, or -1 when they are to be written.
-  int PlanErase(const MemoryConsole& screen, int x, int y, const Cell* shown, RowPlan& plan);
+  // erases, or -1 when they are to be written. `last` is the row's last
+  // change.
+  int PlanErase(const MemoryConsole& screen, int x, int y, const Cell* shown, int last, RowPlan& plan);
+  TerminalCursor CursorAfter(const RowPlan& plan, int y) const;
   // Where the row's cells from its first change (`first`, as the measure
   // found it) on are shown further right (a stretch before them is gone),
   // a deletion of that stretch, when that and drawing what is still wrong
   // costs less than drawing the row as it is; false when it does not.
   bool PlanDelete(const MemoryConsole& screen, int y, int first, RowPlan& plan);
-  // What moving the cursor to (x, y) costs from where it is.
-  unsigned MoveCost(int x, int y);
+  // What moving the cursor to (x, y) costs from where it is, or from `from`.
+  unsigned MoveCost(int x, int y) { return MoveFrom(cursor_, x, y); }
+  unsigned MoveFrom(TerminalCursor from, int x, int y);
   void SendRow(const MemoryConsole& screen, int y, const RowPlan& plan);
   void SendErase(const MemoryConsole& screen, int y, const RowStep& step);
   void SendDelete(const MemoryConsole& screen, int y, const RowStep& step, const RowPlan& plan);
@@ -153,6 +156,7 @@ class Presenter {
   std::vector<int8_t> blank_from_;
   bool deletes_ok_ = false;  // characters may be deleted: the rows end where the terminal's do
   RowPlan plan_;             // the row being drawn
+  Coord next_stop_;          // where the cursor goes after the row being drawn
 };
 
 }  // namespace con

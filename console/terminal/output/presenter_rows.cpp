@@ -28,44 +28,75 @@ bool Presenter::BlankFrom(const MemoryConsole& screen, int y) {
   return blank;
 }
 
+namespace {
+unsigned Sum(unsigned a, unsigned b) { return std::min(a + b, CursorPlanner::NoWay); }
+}  // namespace
+
 // A run of plain blanks from `x` is erased where that is cheaper than
-// writing them (or where they cannot be written).
-int Presenter::PlanErase(const MemoryConsole& screen, int x, int y, const Cell* shown, RowPlan& plan) {
+// writing them (or where they cannot be written). Each way weighs the move
+// to where it starts and, when the run holds the row's last change, the
+// move on from where it leaves the cursor: an erase may start anywhere in
+// the blanks around the run that it leaves right, and writing leaves the
+// cursor past the run.
+int Presenter::PlanErase(const MemoryConsole& screen, int x, int y, const Cell* shown, int last, RowPlan& plan) {
   const OutputCapabilities& c = capabilities_;
   const Cell* cells = WantedRow(screen, y);
   int columns = columns_, end = x, last_changed = x;
-  for (; end < columns && cells[end].Written && LookOf(cells[end]) == plain_blank_; ++end)
+  auto plain = [&](int i) { return cells[i].Written && LookOf(cells[i]) == plain_blank_; };
+  for (; end < columns && plain(end); ++end)
     if (!SameBytes(cells[end], shown[end]) && LookOf(shown[end]) != plain_blank_) last_changed = end;
+  int blanks_from = x;  // the plain blanks just before the run
+  while (blanks_from > 0 && plain(blanks_from - 1)) --blanks_from;
   bool to_row_end = end == columns && columns == visible_width_;
+  TerminalCursor in = CursorAfter(plan, y);
+  bool row_ends_here = last < end;
+  auto on_from = [&](TerminalCursor from) {
+    return row_ends_here ? planner_.Cheapest(from.Known, from.X, from.Y, next_stop_.X, next_stop_.Y).Cost : 0;
+  };
+  // The cheapest place in `lo`..`hi` to have the cursor for an erase.
+  auto place = [&](int lo, int hi, unsigned& moves) {
+    int best = lo;
+    moves = CursorPlanner::NoWay;
+    for (int at : {lo, hi, std::clamp(in.X, lo, hi), std::clamp(static_cast<int>(next_stop_.X), lo, hi)}) {
+      unsigned cost = Sum(MoveFrom(in, at, y), on_from(TerminalCursor{true, at, y}));
+      if (cost < moves) moves = cost, best = at;
+    }
+    return best;
+  };
   unsigned span = static_cast<unsigned>(last_changed - x + 1);
   // The corner cannot be written where that would scroll: it must be erased.
   // Nor can they be written where writing a blank erases nothing (overstrike).
-  unsigned cost =
-      (UnsafeCorner(columns - 1, y) && to_row_end) || capabilities_.Overstrike ? CursorPlanner::NoWay : span;
+  bool writable = !((UnsafeCorner(columns - 1, y) && to_row_end) || capabilities_.Overstrike);
+  TerminalCursor past{last_changed + 1 < visible_width_, last_changed + 1, y};
+  unsigned cost = writable ? Sum(Sum(MoveFrom(in, x, y), span), on_from(past)) : CursorPlanner::NoWay;
   bool erase = false;
   EraseWay way = EraseWay::Characters;
-  auto option = [&](bool possible, unsigned option_cost, EraseWay w) {
-    if (possible && option_cost < cost) cost = option_cost, way = w, erase = true;
+  int at = x;
+  auto option = [&](bool possible, unsigned erase_cost, EraseWay w, int lo, int hi) {
+    if (!possible || erase_cost >= cost) return;
+    unsigned moves;
+    int where = place(lo, hi, moves);
+    if (Sum(erase_cost, moves) < cost) cost = Sum(erase_cost, moves), way = w, erase = true, at = where;
   };
   option(to_row_end && CoversTerminal() && !c.EraseBelow.empty() && BlankFrom(screen, y + 1),
-         CapabilityCosts::Of(c.EraseBelow), EraseWay::Below);
-  option(to_row_end, CapabilityCosts::Of(c.EraseToLineEnd), EraseWay::LineEnd);
+         CapabilityCosts::Of(c.EraseBelow), EraseWay::Below, blanks_from, x);
+  option(to_row_end, CapabilityCosts::Of(c.EraseToLineEnd), EraseWay::LineEnd, blanks_from, x);
   // From the row's start, where every cell before the run is to be a plain
-  // blank too: it ends at the run's last change, where what follows it
-  // goes on.
-  bool blanks_before = true;
-  for (int i = 0; i < x && blanks_before; ++i) blanks_before = cells[i].Written && LookOf(cells[i]) == plain_blank_;
-  option(blanks_before, CapabilityCosts::Of(c.EraseToLineStart), EraseWay::LineStart);
-  option(true, costs_.Of(c.EraseCharacters, static_cast<int>(span)), EraseWay::Characters);
+  // blank too: it ends anywhere from the run's last change to the blanks' end.
+  option(blanks_from == 0, CapabilityCosts::Of(c.EraseToLineStart), EraseWay::LineStart, last_changed, end - 1);
+  option(true, costs_.Of(c.EraseCharacters, static_cast<int>(span)), EraseWay::Characters, x, x);
   if (!erase) return -1;
-  int to = way == EraseWay::Below || way == EraseWay::LineEnd ? columns - 1 : last_changed;
-  plan.Steps.push_back({RowStep::Kind::Erase, x, to, way});
-  return to;
+  RowStep step{RowStep::Kind::Erase, at, columns - 1, way};
+  if (way == EraseWay::LineStart) step.X = 0, step.To = at;
+  if (way == EraseWay::Characters) step.To = last_changed;
+  step.At = at;
+  plan.Steps.push_back(step);
+  return step.To;
 }
 
 void Presenter::SendErase(const MemoryConsole& screen, int y, const RowStep& step) {
   const OutputCapabilities& c = capabilities_;
-  MoveTo(screen, step.Way == EraseWay::LineStart ? step.To : step.X, y);
+  MoveTo(screen, step.At, y);
   pen_.SetForErase(frame_);
   switch (step.Way) {
     case EraseWay::Below: frame_ += c.EraseBelow; break;
@@ -74,9 +105,23 @@ void Presenter::SendErase(const MemoryConsole& screen, int y, const RowStep& ste
     case EraseWay::Characters: ExpandParameters(c.EraseCharacters, {step.To - step.X + 1}, frame_); break;
   }
   // The erased cells look as wanted; they take the wanted bytes.
-  shown_.Erase(y, step.Way == EraseWay::LineStart ? 0 : step.X, step.To, WantedRow(screen, y));
+  shown_.Erase(y, step.X, step.To, WantedRow(screen, y));
   if (step.Way == EraseWay::Below)
     for (int z = y + 1; z < rows_; ++z) shown_.Erase(z, 0, columns_ - 1, WantedRow(screen, z));
+}
+
+// Where the cursor is once a row's planned steps are sent (not known after
+// a corner, or once the last column is written).
+TerminalCursor Presenter::CursorAfter(const RowPlan& plan, int y) const {
+  for (auto step = plan.Steps.rbegin(); step != plan.Steps.rend(); ++step) switch (step->What) {
+      case RowStep::Kind::Take: continue;
+      case RowStep::Kind::Delete: return TerminalCursor{true, step->X, y};
+      case RowStep::Kind::Erase: return TerminalCursor{true, step->At, y};
+      case RowStep::Kind::Write:
+      case RowStep::Kind::Unwrite: return TerminalCursor{step->To + 1 < visible_width_, step->To + 1, y};
+      case RowStep::Kind::Corner: return TerminalCursor{};
+    }
+  return cursor_;
 }
 
 // The first wanted cell with ink from `first`, and the same few cells
@@ -120,9 +165,9 @@ bool Presenter::PlanDelete(const MemoryConsole& screen, int y, int first, RowPla
   return true;
 }
 
-unsigned Presenter::MoveCost(int x, int y) {
-  if (cursor_.Known && cursor_.X == x && cursor_.Y == y) return 0;
-  return planner_.Cheapest(cursor_.Known, cursor_.X, cursor_.Y, x, y).Cost;
+unsigned Presenter::MoveFrom(TerminalCursor from, int x, int y) {
+  if (from.Known && from.X == x && from.Y == y) return 0;
+  return planner_.Cheapest(from.Known, from.X, from.Y, x, y).Cost;
 }
 
 void Presenter::SendDelete(const MemoryConsole& screen, int y, const RowStep& step, const RowPlan& plan) {
@@ -186,7 +231,7 @@ void Presenter::PlanRow(const MemoryConsole& screen, int y, int from, const Cell
       continue;
     }
     if (look == plain_blank_ && x > written_up_to) {
-      int erased_to = PlanErase(screen, x, y, shown, plan);
+      int erased_to = PlanErase(screen, x, y, shown, last, plan);
       if (erased_to >= 0) {
         x = erased_to;
         continue;

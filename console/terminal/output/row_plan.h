@@ -16,7 +16,7 @@ enum class EraseWay { Below, LineEnd, LineStart, Characters };
 struct RowStep {
   enum class Kind {
     Delete,   // `Count` characters deleted at `X`: the row shows the plan's Shifted row
-    Erase,    // cells `X`..`To` erased `Way` (Below: every row below too)
+    Erase,    // cells `X`..`To` erased `Way` with the cursor at `At` (Below: every row below too)
     Take,     // cell `X` already looks as wanted: it takes the wanted bytes
     Write,    // cells `X`..`To` written
     Unwrite,  // cell `X` was drawn and nothing writes it now: a blank over it
@@ -26,6 +26,7 @@ struct RowStep {
   int X = 0, To = 0;
   EraseWay Way = EraseWay::Characters;
   int Count = 0;
+  int At = 0;
 };
 
 struct RowPlan {

@@ -367,6 +367,28 @@ TEST(PresenterOnEntries, DeletedCharactersBringInThePaintedBackground) {
   }
 }
 
+// A beam going from a column of rows, on ansi (a step left or down costs
+// three bytes): each row is erased to its end with the cursor where it
+// already is, then one step down; a blank written there would leave the
+// cursor one column right, and coming back costs more than the blank saved.
+TEST(PresenterOnEntries, AColumnGoingIsErasedWhereTheCursorAlreadyIs) {
+  OnEntry ansi("ansi");
+  ansi.presenter.SetDarkBackground(true);
+  ClrScr();
+  for (uint8_t y = 1; y <= 5; ++y) {
+    GotoXY(10, y);
+    Write("|");
+  }
+  GotoXY(10, 6);
+  ansi.Present();
+  ClrScr();
+  GotoXY(10, 6);
+  ansi.Present();
+  for (int y = 0; y < 5; ++y) EXPECT_EQ(ansi.terminal.Row(y), std::string(20, ' '));
+  EXPECT_EQ(ansi.sent.find("\x1b[D"), std::string::npos) << ::testing::PrintToString(ansi.sent);
+  EXPECT_LE(ansi.sent.size(), 8 + 5 * 6u) << ::testing::PrintToString(ansi.sent);
+}
+
 // wy160-tek overstrikes (a blank written over a glyph adds to it) and has
 // no erase but clearing the screen: a glyph that goes clears the screen,
 // and what stays is drawn again.
