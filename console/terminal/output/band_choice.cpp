@@ -9,108 +9,103 @@ namespace con {
 
 namespace {
 
-// The states: 0 is no band; shift i's run from First[i] to First[i] + |s|.
-struct StateTable {
-  int First[ShiftCount];
-  int Count;
-  constexpr StateTable() : First(), Count(1) {
-    for (int i = 0; i < ShiftCount; ++i) First[i] = Count, Count += (Shifts[i] < 0 ? -Shifts[i] : Shifts[i]) + 1;
-  }
-  int Last(int i) const { return First[i] + std::abs(Shifts[i]); }
-  // The shift whose run holds `state` (ShiftCount: none).
-  int ShiftOf(int state) const {
-    int i = 0;
-    while (i < ShiftCount && !(state >= First[i] && state <= Last(i))) ++i;
-    return i;
-  }
-};
-constexpr StateTable States;
-static_assert(States.Count <= INT8_MAX, "a row's state is kept in a byte");
-
-// The pass down the rows: each row's best value in each state, and the
-// state each came from.
+// The pass down the rows. Per row: `free_`, the best total with the row in
+// no band or the last row of one; per shift taking part, `landing_`, the
+// best with a shown row landing on it. A band of s > 0 starts with its s
+// uncovered rows, so landing on row y starts one from free at y - s - 1;
+// a band of s < 0 ends with its |s| uncovered rows, so it frees row y from
+// landing at y - |s|. The uncovered rows are summed from `sums_`. Where two
+// ways gain alike, a band started is kept over one continued, the earlier
+// shift over a later one, and no band over any.
 class Pass {
  public:
-  explicit Pass(const BandGains& gains) : gains_(gains), came_(static_cast<size_t>(gains.Rows) * States.Count) {
-    std::fill(value_, value_ + States.Count, Impossible);
-    value_[0] = 0;
+  explicit Pass(const BandGains& gains) : gains_(gains), rows_(gains.Rows) {
+    for (int i = 0; i < ShiftCount; ++i)
+      if (gains.Usable[i]) taking_part_[count_++] = i;
+    free_.resize(static_cast<size_t>(rows_));
+    freed_by_.resize(static_cast<size_t>(rows_));
+    landing_.resize(static_cast<size_t>(rows_) * count_);
+    started_.resize(static_cast<size_t>(rows_) * count_);
+    sums_.resize(static_cast<size_t>(rows_) + 1);
+    for (int y = 0; y < rows_; ++y) sums_[y + 1] = sums_[y] + gains.Uncovered[y];
+    for (int y = 0; y < rows_; ++y) Row(y);
   }
 
-  void Row(int y) {
-    int8_t* came = &came_[static_cast<size_t>(y) * States.Count];
-    int free = FreeState();
-    long next[States.Count];
-    std::fill(next, next + States.Count, Impossible);
-    auto set = [&](int state, long v, int from) {
-      if (v > next[state]) next[state] = v, came[state] = static_cast<int8_t>(from);
-    };
-    set(0, value_[free], free);
-    long uncovered = gains_.Uncovered[y];
-    for (int i = 0; i < ShiftCount; ++i) {
-      if (!gains_.Usable[i]) continue;
-      int n = std::abs(Shifts[i]), b = States.First[i];
-      long landing = gains_.LandingGain(i, y);
-      long start = value_[free] - static_cast<long>(gains_.InsideCost[i]);
-      auto go_on = [&](int to, int from, long gain) {
-        if (value_[from] > Impossible) set(to, value_[from] + gain, from);
-      };
-      int first_uncovered = Shifts[i] > 0 ? b : b + 1;
-      int landing_state = Shifts[i] > 0 ? b + n : b;
-      if (Shifts[i] > 0) set(b, start + uncovered, free);
-      if (Shifts[i] < 0 && landing > Impossible) set(b, start + landing, free);
-      for (int k = std::max(first_uncovered, b + 1); k < first_uncovered + n; ++k) go_on(k, k - 1, uncovered);
-      if (landing > Impossible) {
-        if (Shifts[i] > 0) go_on(landing_state, landing_state - 1, landing);
-        go_on(landing_state, landing_state, landing);
-      }
+  // The best way to end, followed back to its bands: no band at the last
+  // row, or a band ended there (one that reaches the bottom row may cost
+  // less).
+  int Bands(ScrollBand bands[MaxBands]) const {
+    int last = rows_ - 1, ending = -1;
+    long best = Free(last - 1);
+    for (int u = 0; u < count_; ++u) {
+      int i = taking_part_[u];
+      long ended = Ended(u, last);
+      if (ended <= Impossible || gains_.ToBottomCost[i] == CapabilityCosts::None) continue;
+      ended += static_cast<long>(gains_.InsideCost[i]) - static_cast<long>(gains_.ToBottomCost[i]);
+      if (ended > best) best = ended, ending = u;
     }
-    std::copy(next, next + States.Count, value_);
-  }
-
-  // The best way to end: no band, or a band ended (one that reaches the
-  // bottom row may cost less).
-  int BestEnd() const {
-    int state = 0;
-    long best = value_[0];
-    for (int i = 0; i < ShiftCount; ++i) {
-      int last = States.Last(i);
-      if (!gains_.Usable[i] || value_[last] <= Impossible || gains_.ToBottomCost[i] == CapabilityCosts::None) continue;
-      long ended = value_[last] + static_cast<long>(gains_.InsideCost[i]) - static_cast<long>(gains_.ToBottomCost[i]);
-      if (ended > best) best = ended, state = last;
-    }
-    return state;
-  }
-
-  // Followed back from `state` at the last row; a band starts where a row
-  // enters a shift's first state from any other.
-  int Bands(int state, ScrollBand bands[MaxBands]) const {
-    int count = 0, bottom = -1;
-    for (int y = gains_.Rows - 1; y >= 0; --y) {
-      int from = came_[static_cast<size_t>(y) * States.Count + state];
-      int i = States.ShiftOf(state);
-      if (i < ShiftCount && bottom < 0) bottom = y;
-      if (i < ShiftCount && state == States.First[i] && (y == 0 || from != state)) {
-        if (count < MaxBands) bands[count++] = ScrollBand{y, bottom, Shifts[i]};
-        bottom = -1;
+    int count = 0;
+    for (int y = last; y >= 0;) {
+      if (ending < 0) {  // row y in no band
+        ending = --y >= 0 ? freed_by_[y] : -1;
+        continue;
       }
-      state = from;
+      int shift = Shifts[taking_part_[ending]], n = std::abs(shift);
+      int bottom = y, landed = shift > 0 ? y : y - n;
+      while (!started_[Index(ending, landed)]) --landed;
+      int top = shift > 0 ? landed - n : landed;
+      if (count < MaxBands) bands[count++] = ScrollBand{top, bottom, shift};
+      y = top - 1;
+      ending = y >= 0 ? freed_by_[y] : -1;
     }
     std::reverse(bands, bands + count);
     return count;
   }
 
  private:
-  // The best state a band may end in, or no band.
-  int FreeState() const {
-    int free = 0;
-    for (int i = 0; i < ShiftCount; ++i)
-      if (gains_.Usable[i] && value_[States.Last(i)] > value_[free]) free = States.Last(i);
-    return free;
+  size_t Index(int u, int y) const { return static_cast<size_t>(u) * rows_ + y; }
+  long Free(int y) const { return y < 0 ? 0 : free_[y]; }
+  long Landing(int u, int y) const { return y < 0 ? Impossible : landing_[Index(u, y)]; }
+  long Uncovered(int from, int to) const { return sums_[to + 1] - sums_[from]; }
+  // A band of the shift ended at row `y`: its last landing row, or its
+  // last uncovered one.
+  long Ended(int u, int y) const {
+    int n = Shifts[taking_part_[u]];
+    if (n > 0) return Landing(u, y);
+    long landed = Landing(u, y + n);
+    return landed <= Impossible ? Impossible : landed + Uncovered(y + n + 1, y);
+  }
+
+  void Row(int y) {
+    for (int u = 0; u < count_; ++u) {
+      int i = taking_part_[u], n = Shifts[i];
+      long gain = gains_.LandingGain(i, y), best = Impossible;
+      bool started = false;
+      if (gain > Impossible) {
+        long cost = static_cast<long>(gains_.InsideCost[i]);
+        if (n < 0) best = Free(y - 1) - cost, started = true;
+        else if (y - n >= 0) best = Free(y - n - 1) - cost + Uncovered(y - n, y - 1), started = true;
+        long continued = Landing(u, y - 1);
+        if (continued > Impossible && (!started || continued > best)) best = continued, started = false;
+        if (best > Impossible) best += gain;
+      }
+      landing_[Index(u, y)] = best;
+      started_[Index(u, y)] = started;
+    }
+    long best = Free(y - 1);
+    int freed_by = -1;
+    for (int u = 0; u < count_; ++u)
+      if (long ended = Ended(u, y); ended > best) best = ended, freed_by = u;
+    free_[y] = best;
+    freed_by_[y] = static_cast<int8_t>(freed_by);
   }
 
   const BandGains& gains_;
-  long value_[States.Count];
-  std::vector<int8_t> came_;
+  int rows_;
+  int taking_part_[ShiftCount], count_ = 0;
+  std::vector<long> free_, landing_, sums_;
+  std::vector<int8_t> freed_by_;
+  std::vector<bool> started_;
 };
 
 }  // namespace
@@ -135,9 +130,7 @@ long BandGains::BandGain(const ScrollBand& band) const {
 
 int ChooseBands(const BandGains& gains, ScrollBand bands[MaxBands]) {
   if (std::none_of(gains.Usable, gains.Usable + ShiftCount, [](bool usable) { return usable; })) return 0;
-  Pass pass(gains);
-  for (int y = 0; y < gains.Rows; ++y) pass.Row(y);
-  return pass.Bands(pass.BestEnd(), bands);
+  return Pass(gains).Bands(bands);
 }
 
 }  // namespace con

@@ -1,13 +1,14 @@
 // Which bands of rows to scroll, given what each row gains in a band of
-// each shift and what a band of each shift costs: the best path through a
-// chain of states, one step a row (a dynamic programme, as Viterbi's).
+// each shift and what a band of each shift costs: the best path down the
+// rows (a dynamic programme, as Viterbi's).
 //
 // A row is in no band, or in a band of shift s as one of the |s| rows the
 // scroll uncovers or as a row a shown row lands on. For s > 0 a band's rows
-// go uncovered 1..s, then landing; for s < 0 landing, then uncovered
-// 1..|s|. So each shift brings |s| + 1 states, and a band may end after its
-// last state, where the next row starts another band or none. Entering a
-// shift's first state from any other starts a band, charged its cost.
+// go uncovered first, then landing; for s < 0 landing, then uncovered. So
+// per row there are two kinds of best total: the row free (in no band, or
+// ending one) and, per shift, a shown row landing on it, reached by going
+// on landing from the row above or by starting a band (charged its cost)
+// from the free total just above its uncovered rows, whose gains are summed.
 #pragma once
 
 #include <cstddef>

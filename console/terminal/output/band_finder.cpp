@@ -52,8 +52,16 @@ long BandFinder::LandingGain(int y, int shift) {
   if (wanted_hash_[y] == shown_hash_[from]) return in_place;
   if (shown.BlankCost(from) == 0) return in_place - BlankRowCost(y);
   if (BlankRowCost(y) == 0) return in_place - shown.EraseCost(from);
-  return in_place -
-         static_cast<long>(cost::WeighRow(WantedRow(y), shown.Row(from), frame_.Columns, frame_.PlainBlank).Cost);
+  return in_place - DrawnOverCost(y, from);
+}
+
+long BandFinder::DrawnOverCost(int y, int from) {
+  uint64_t wanted = wanted_hash_[y], over = shown_hash_[from];
+  Weighed& slot = weighed_[(wanted ^ (over * 0x9E3779B97F4A7C15ull) >> 7) % weighed_.size()];
+  if (slot.Cost >= 0 && slot.Wanted == wanted && slot.Over == over) return slot.Cost;
+  slot = Weighed{wanted, over,
+                 cost::WeighRow(WantedRow(y), frame_.Shown->Row(from), frame_.Columns, frame_.PlainBlank).Cost};
+  return slot.Cost;
 }
 
 // Some row with ink lands where it is wanted, or nearly.
@@ -113,6 +121,7 @@ long BandFinder::Fit(const BandScroller& scroller, ScrollBand& band, int top_lim
 
 int BandFinder::Find(const Frame& frame, const BandScroller& scroller, TerminalCursor cursor,
                      ScrollBand bands[MaxBands]) {
+  if (frame.Columns != frame_.Columns || frame.PlainBlank != frame_.PlainBlank) weighed_.fill(Weighed{});
   frame_ = frame;
   int rows = frame.Rows;
   blank_cost_.assign(static_cast<size_t>(rows), std::nullopt);

@@ -16,6 +16,7 @@
 //    and kept only where it saves more than cost::BandMargin.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <vector>
 
@@ -60,6 +61,8 @@ class BandFinder {
   bool StartsAlike(int y, int from);
   // What row `y` gains when the shown row `shift` above it lands there.
   long LandingGain(int y, int shift);
+  // What drawing wanted row `y` over shown row `from` costs.
+  long DrawnOverCost(int y, int from);
   bool Usable(int shift);
   // What a band of each shift costs, from a cursor not known.
   void WeighShifts(const BandScroller& scroller);
@@ -74,6 +77,15 @@ class BandFinder {
   std::vector<std::optional<long>> blank_cost_;
   std::vector<std::optional<int>> first_ink_;
   BandGains gains_;
+  // What drawing one row over another cost, by the two rows' hashes: the
+  // same pairs come back frame after frame as the whole field falls a row
+  // a tick. One pair a slot, the last put there; emptied when the rows'
+  // width or the look of a blank changes.
+  struct Weighed {
+    uint64_t Wanted = 0, Over = 0;
+    long Cost = -1;  // -1: empty
+  };
+  std::array<Weighed, 512> weighed_;
   // The shifts' costs in gains_ hold for these rows and terminal height.
   int weighed_rows_ = -1, weighed_height_ = -1;
 };

@@ -133,6 +133,21 @@ bool Presenter::Deliver(ByteSink& out, std::string_view after) {
   return !frame_.empty();
 }
 
+// The next row's first change, or the console's cursor after the last row;
+// a scrolled row's is looked for only when asked.
+Coord Presenter::NextStop(const MemoryConsole& screen) {
+  if (!next_stop_) {
+    int y = next_row_.Y;
+    next_stop_ = screen.Cursor();
+    if (y < rows_)
+      next_stop_ = Coord{static_cast<int16_t>(next_row_.Scrolled
+                                                  ? FirstDifference(WantedRow(screen, y), shown_.Row(y), columns_)
+                                                  : measure_.FirstChange[y]),
+                         static_cast<int16_t>(y)};
+  }
+  return *next_stop_;
+}
+
 bool Presenter::Present(const MemoryConsole& screen, ByteSink& out, std::string_view after) {
   StartFrame(screen);
   ScrollBand bands[MaxBands];
@@ -146,19 +161,13 @@ bool Presenter::Present(const MemoryConsole& screen, ByteSink& out, std::string_
     while (y < rows_ && measure_.InPlaceCost[y] == 0 && !scrolled(y)) ++y;
     return y;
   };
-  Coord cursor = screen.Cursor();
   for (int y = drawn_from(0), next = 0; y < rows_; y = next) {
-    // Where the cursor goes after this row: the next row's first change,
-    // or the console's cursor.
     next = drawn_from(y + 1);
-    next_stop_ = cursor;
-    if (next < rows_)
-      next_stop_ = Coord{static_cast<int16_t>(scrolled(next) ? FirstDifference(WantedRow(screen, next),
-                                                                                shown_.Row(next), columns_)
-                                                             : measure_.FirstChange[next]),
-                         static_cast<int16_t>(next)};
+    next_row_ = NextRow{next, next < rows_ && scrolled(next)};
+    next_stop_.reset();
     DrawRow(screen, y, scrolled(y));
   }
+  Coord cursor = screen.Cursor();
   if (cursor.X < columns_ && cursor.Y < rows_) MoveTo(screen, cursor.X, cursor.Y);
   return Deliver(out, after);
 }

@@ -26,6 +26,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,7 @@ class Presenter {
   // change.
   int PlanErase(const MemoryConsole& screen, int x, int y, const Cell* shown, int last, RowPlan& plan);
   TerminalCursor CursorAfter(const RowPlan& plan, int y) const;
+  Coord NextStop(const MemoryConsole& screen);
   // Where the row's cells from its first change (`first`, as the measure
   // found it) on are shown further right (a stretch before them is gone),
   // a deletion of that stretch, when that and drawing what is still wrong
@@ -156,7 +158,13 @@ class Presenter {
   std::vector<int8_t> blank_from_;
   bool deletes_ok_ = false;  // characters may be deleted: the rows end where the terminal's do
   RowPlan plan_;             // the row being drawn
-  Coord next_stop_;          // where the cursor goes after the row being drawn
+  // Where the cursor goes after the row being drawn (NextStop): the next
+  // row drawn, whether it was scrolled, and its first change once known.
+  struct NextRow {
+    int Y;
+    bool Scrolled;
+  } next_row_{};
+  std::optional<Coord> next_stop_;
 };
 
 }  // namespace con

@@ -50,14 +50,17 @@ int Presenter::PlanErase(const MemoryConsole& screen, int x, int y, const Cell* 
   bool to_row_end = end == columns && columns == visible_width_;
   TerminalCursor in = CursorAfter(plan, y);
   bool row_ends_here = last < end;
+  Coord next = row_ends_here ? NextStop(screen) : Coord{};
   auto on_from = [&](TerminalCursor from) {
-    return row_ends_here ? planner_.Cheapest(from.Known, from.X, from.Y, next_stop_.X, next_stop_.Y).Cost : 0;
+    return row_ends_here ? planner_.Cheapest(from.Known, from.X, from.Y, next.X, next.Y).Cost : 0;
   };
   // The cheapest place in `lo`..`hi` to have the cursor for an erase.
   auto place = [&](int lo, int hi, unsigned& moves) {
     int best = lo;
     moves = CursorPlanner::NoWay;
-    for (int at : {lo, hi, std::clamp(in.X, lo, hi), std::clamp(static_cast<int>(next_stop_.X), lo, hi)}) {
+    const int places[] = {lo, hi, std::clamp(in.X, lo, hi), std::clamp(static_cast<int>(next.X), lo, hi)};
+    for (const int& at : places) {
+      if (std::find(places, &at, at) != &at) continue;  // weighed already
       unsigned cost = Sum(MoveFrom(in, at, y), on_from(TerminalCursor{true, at, y}));
       if (cost < moves) moves = cost, best = at;
     }
