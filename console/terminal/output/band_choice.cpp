@@ -83,8 +83,10 @@ class Pass {
       bool started = false;
       if (gain > Impossible) {
         long cost = static_cast<long>(gains_.InsideCost[i]);
-        if (n < 0) best = Free(y - 1) - cost, started = true;
-        else if (y - n >= 0) best = Free(y - n - 1) - cost + Uncovered(y - n, y - 1), started = true;
+        if (n < 0)
+          best = Free(y - 1) - cost, started = true;
+        else if (y - n >= 0)
+          best = Free(y - n - 1) - cost + Uncovered(y - n, y - 1), started = true;
         long continued = Landing(u, y - 1);
         if (continued > Impossible && (!started || continued > best)) best = continued, started = false;
         if (best > Impossible) best += gain;

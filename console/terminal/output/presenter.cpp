@@ -140,10 +140,10 @@ Coord Presenter::NextStop(const MemoryConsole& screen) {
     int y = next_row_.Y;
     next_stop_ = screen.Cursor();
     if (y < rows_)
-      next_stop_ = Coord{static_cast<int16_t>(next_row_.Scrolled
-                                                  ? FirstDifference(WantedRow(screen, y), shown_.Row(y), columns_)
-                                                  : measure_.FirstChange[y]),
-                         static_cast<int16_t>(y)};
+      next_stop_ =
+          Coord{static_cast<int16_t>(next_row_.Scrolled ? FirstDifference(WantedRow(screen, y), shown_.Row(y), columns_)
+                                                        : measure_.FirstChange[y]),
+                static_cast<int16_t>(y)};
   }
   return *next_stop_;
 }

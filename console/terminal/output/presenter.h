@@ -101,6 +101,16 @@ class Presenter {
   int PlanErase(const MemoryConsole& screen, int x, int y, const Cell* shown, int last, RowPlan& plan);
   TerminalCursor CursorAfter(const RowPlan& plan, int y) const;
   Coord NextStop(const MemoryConsole& screen);
+  // The cursor's way through a step of row `Y`: from `In` (where the row's
+  // plan leaves it) and, where the step ends the row, on to `Next`.
+  struct StepMoves {
+    TerminalCursor In;
+    int Y;
+    bool EndsRow;
+    Coord Next;
+  };
+  unsigned MovesVia(const StepMoves& moves, int x, TerminalCursor after);
+  int CheapestPlace(const StepMoves& moves, int lo, int hi, unsigned& cost);
   // Where the row's cells from its first change (`first`, as the measure
   // found it) on are shown further right (a stretch before them is gone),
   // a deletion of that stretch, when that and drawing what is still wrong

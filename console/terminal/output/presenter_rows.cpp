@@ -32,6 +32,28 @@ namespace {
 unsigned Sum(unsigned a, unsigned b) { return std::min(a + b, CursorPlanner::NoWay); }
 }  // namespace
 
+// Moving to column `x` for the step, and on to the next stop from where
+// the step leaves the cursor when the step ends the row.
+unsigned Presenter::MovesVia(const StepMoves& moves, int x, TerminalCursor after) {
+  unsigned to = MoveFrom(moves.In, x, moves.Y);
+  if (!moves.EndsRow) return to;
+  return Sum(to, planner_.Cheapest(after.Known, after.X, after.Y, moves.Next.X, moves.Next.Y).Cost);
+}
+
+// The column in `lo`..`hi` where a step that leaves the cursor where it
+// starts (an erase) moves the least, and what it moves.
+int Presenter::CheapestPlace(const StepMoves& moves, int lo, int hi, unsigned& cost) {
+  int best = lo;
+  cost = CursorPlanner::NoWay;
+  const int places[] = {lo, hi, std::clamp(moves.In.X, lo, hi), std::clamp(static_cast<int>(moves.Next.X), lo, hi)};
+  for (const int& at : places) {
+    if (std::find(places, &at, at) != &at) continue;  // weighed already
+    unsigned via = MovesVia(moves, at, TerminalCursor{true, at, moves.Y});
+    if (via < cost) cost = via, best = at;
+  }
+  return best;
+}
+
 // A run of plain blanks from `x` is erased where that is cheaper than
 // writing them (or where they cannot be written). Each way weighs the move
 // to where it starts and, when the run holds the row's last change, the
@@ -48,39 +70,22 @@ int Presenter::PlanErase(const MemoryConsole& screen, int x, int y, const Cell* 
   int blanks_from = x;  // the plain blanks just before the run
   while (blanks_from > 0 && plain(blanks_from - 1)) --blanks_from;
   bool to_row_end = end == columns && columns == visible_width_;
-  TerminalCursor in = CursorAfter(plan, y);
-  bool row_ends_here = last < end;
-  Coord next = row_ends_here ? NextStop(screen) : Coord{};
-  auto on_from = [&](TerminalCursor from) {
-    return row_ends_here ? planner_.Cheapest(from.Known, from.X, from.Y, next.X, next.Y).Cost : 0;
-  };
-  // The cheapest place in `lo`..`hi` to have the cursor for an erase.
-  auto place = [&](int lo, int hi, unsigned& moves) {
-    int best = lo;
-    moves = CursorPlanner::NoWay;
-    const int places[] = {lo, hi, std::clamp(in.X, lo, hi), std::clamp(static_cast<int>(next.X), lo, hi)};
-    for (const int& at : places) {
-      if (std::find(places, &at, at) != &at) continue;  // weighed already
-      unsigned cost = Sum(MoveFrom(in, at, y), on_from(TerminalCursor{true, at, y}));
-      if (cost < moves) moves = cost, best = at;
-    }
-    return best;
-  };
+  StepMoves moves{CursorAfter(plan, y), y, last < end, Coord{}};
+  if (moves.EndsRow) moves.Next = NextStop(screen);
   unsigned span = static_cast<unsigned>(last_changed - x + 1);
   // The corner cannot be written where that would scroll: it must be erased.
   // Nor can they be written where writing a blank erases nothing (overstrike).
   bool writable = !((UnsafeCorner(columns - 1, y) && to_row_end) || capabilities_.Overstrike);
   TerminalCursor past{last_changed + 1 < visible_width_, last_changed + 1, y};
-  unsigned cost = writable ? Sum(Sum(MoveFrom(in, x, y), span), on_from(past)) : CursorPlanner::NoWay;
-  bool erase = false;
-  EraseWay way = EraseWay::Characters;
-  int at = x;
-  auto option = [&](bool possible, unsigned erase_cost, EraseWay w, int lo, int hi) {
+  unsigned cost = writable ? Sum(span, MovesVia(moves, x, past)) : CursorPlanner::NoWay;
+  RowStep step{RowStep::Kind::Erase, x, columns - 1};
+  auto option = [&](bool possible, unsigned erase_cost, EraseWay way, int lo, int hi) {
+    unsigned moved;
     if (!possible || erase_cost >= cost) return;
-    unsigned moves;
-    int where = place(lo, hi, moves);
-    if (Sum(erase_cost, moves) < cost) cost = Sum(erase_cost, moves), way = w, erase = true, at = where;
+    int at = CheapestPlace(moves, lo, hi, moved);
+    if (Sum(erase_cost, moved) < cost) cost = Sum(erase_cost, moved), step.Way = way, step.At = at;
   };
+  step.At = -1;
   option(to_row_end && CoversTerminal() && !c.EraseBelow.empty() && BlankFrom(screen, y + 1),
          CapabilityCosts::Of(c.EraseBelow), EraseWay::Below, blanks_from, x);
   option(to_row_end, CapabilityCosts::Of(c.EraseToLineEnd), EraseWay::LineEnd, blanks_from, x);
@@ -88,11 +93,10 @@ int Presenter::PlanErase(const MemoryConsole& screen, int x, int y, const Cell* 
   // blank too: it ends anywhere from the run's last change to the blanks' end.
   option(blanks_from == 0, CapabilityCosts::Of(c.EraseToLineStart), EraseWay::LineStart, last_changed, end - 1);
   option(true, costs_.Of(c.EraseCharacters, static_cast<int>(span)), EraseWay::Characters, x, x);
-  if (!erase) return -1;
-  RowStep step{RowStep::Kind::Erase, at, columns - 1, way};
-  if (way == EraseWay::LineStart) step.X = 0, step.To = at;
-  if (way == EraseWay::Characters) step.To = last_changed;
-  step.At = at;
+  if (step.At < 0) return -1;  // cheaper written
+  step.X = step.Way == EraseWay::LineStart ? 0 : step.At;
+  if (step.Way == EraseWay::LineStart) step.To = step.At;
+  if (step.Way == EraseWay::Characters) step.To = last_changed;
   plan.Steps.push_back(step);
   return step.To;
 }
