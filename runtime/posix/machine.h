@@ -1,5 +1,6 @@
-// What the fault handler reads of the processor, one file per architecture
-// (runtime/posix/x86_64/, runtime/posix/aarch64/), chosen by the build.
+// What the fault handler reads of the processor, one folder per processor
+// (runtime/posix/x86_64/, aarch64/, arm/, i386/, s390x/, powerpc64le/,
+// riscv64/), chosen by the build (cmake/processors.cmake).
 #pragma once
 
 #include <cstdint>
@@ -25,9 +26,9 @@ extern const uintptr_t StartupFrameReach;
 namespace rt {
 
 // Whether the instruction at `code` needs a privilege user code lacks (on
-// x86-64 the kernel reports running one as a general-protection fault,
-// SI_KERNEL; AArch64 reports it as an illegal instruction, and nothing
-// asks this there).
+// x86 the kernel reports running one as a general-protection fault,
+// SI_KERNEL; the other processors report it as an illegal instruction, and
+// nothing asks this there).
 bool IsPrivilegedInstruction(const uint8_t* code);
 
 }  // namespace rt

@@ -36,12 +36,12 @@ class Pass {
   // less).
   int Bands(ScrollBand bands[MaxBands]) const {
     int last = rows_ - 1, ending = -1;
-    long best = Free(last - 1);
+    int64_t best = Free(last - 1);
     for (int u = 0; u < count_; ++u) {
       int i = taking_part_[u];
-      long ended = Ended(u, last);
+      int64_t ended = Ended(u, last);
       if (ended <= Impossible || gains_.ToBottomCost[i] == CapabilityCosts::None) continue;
-      ended += static_cast<long>(gains_.InsideCost[i]) - static_cast<long>(gains_.ToBottomCost[i]);
+      ended += static_cast<int64_t>(gains_.InsideCost[i]) - static_cast<int64_t>(gains_.ToBottomCost[i]);
       if (ended > best) best = ended, ending = u;
     }
     int count = 0;
@@ -64,40 +64,40 @@ class Pass {
 
  private:
   size_t Index(int u, int y) const { return static_cast<size_t>(u) * rows_ + y; }
-  long Free(int y) const { return y < 0 ? 0 : free_[y]; }
-  long Landing(int u, int y) const { return y < 0 ? Impossible : landing_[Index(u, y)]; }
-  long Uncovered(int from, int to) const { return sums_[to + 1] - sums_[from]; }
+  int64_t Free(int y) const { return y < 0 ? 0 : free_[y]; }
+  int64_t Landing(int u, int y) const { return y < 0 ? Impossible : landing_[Index(u, y)]; }
+  int64_t Uncovered(int from, int to) const { return sums_[to + 1] - sums_[from]; }
   // A band of the shift ended at row `y`: its last landing row, or its
   // last uncovered one.
-  long Ended(int u, int y) const {
+  int64_t Ended(int u, int y) const {
     int n = Shifts[taking_part_[u]];
     if (n > 0) return Landing(u, y);
-    long landed = Landing(u, y + n);
+    int64_t landed = Landing(u, y + n);
     return landed <= Impossible ? Impossible : landed + Uncovered(y + n + 1, y);
   }
 
   void Row(int y) {
     for (int u = 0; u < count_; ++u) {
       int i = taking_part_[u], n = Shifts[i];
-      long gain = gains_.LandingGain(i, y), best = Impossible;
+      int64_t gain = gains_.LandingGain(i, y), best = Impossible;
       bool started = false;
       if (gain > Impossible) {
-        long cost = static_cast<long>(gains_.InsideCost[i]);
+        int64_t cost = static_cast<int64_t>(gains_.InsideCost[i]);
         if (n < 0)
           best = Free(y - 1) - cost, started = true;
         else if (y - n >= 0)
           best = Free(y - n - 1) - cost + Uncovered(y - n, y - 1), started = true;
-        long continued = Landing(u, y - 1);
+        int64_t continued = Landing(u, y - 1);
         if (continued > Impossible && (!started || continued > best)) best = continued, started = false;
         if (best > Impossible) best += gain;
       }
       landing_[Index(u, y)] = best;
       started_[Index(u, y)] = started;
     }
-    long best = Free(y - 1);
+    int64_t best = Free(y - 1);
     int freed_by = -1;
     for (int u = 0; u < count_; ++u)
-      if (long ended = Ended(u, y); ended > best) best = ended, freed_by = u;
+      if (int64_t ended = Ended(u, y); ended > best) best = ended, freed_by = u;
     free_[y] = best;
     freed_by_[y] = static_cast<int8_t>(freed_by);
   }
@@ -105,7 +105,7 @@ class Pass {
   const BandGains& gains_;
   int rows_;
   int taking_part_[ShiftCount], count_ = 0;
-  std::vector<long> free_, landing_, sums_;
+  std::vector<int64_t> free_, landing_, sums_;
   std::vector<int8_t> freed_by_;
   std::vector<bool> started_;
 };
@@ -118,13 +118,13 @@ int ShiftIndex(int shift) {
   return i;
 }
 
-long BandGains::BandGain(const ScrollBand& band) const {
+int64_t BandGains::BandGain(const ScrollBand& band) const {
   int i = ShiftIndex(band.Shift), n = std::abs(band.Shift);
   // Uncovered: the first rows of a band that moves down, the last of one
   // that moves up.
   int first_landing = band.Shift > 0 ? band.Top + n : band.Top;
   int last_landing = band.Shift > 0 ? band.Bottom : band.Bottom - n;
-  long gain = 0;
+  int64_t gain = 0;
   for (int y = band.Top; y <= band.Bottom; ++y)
     gain += y >= first_landing && y <= last_landing ? LandingGain(i, y) : Uncovered[y];
   return gain;

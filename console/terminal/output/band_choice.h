@@ -26,24 +26,24 @@ inline constexpr int ShiftCount = sizeof Shifts / sizeof Shifts[0];
 int ShiftIndex(int shift);
 
 // A gain no band can have: a row no shown row can land on.
-inline constexpr long Impossible = -(1L << 40);
+inline constexpr int64_t Impossible = -(int64_t{1} << 40);
 
 struct BandGains {
   int Rows = 0;
   // By shift index, then row: what row y gains when the row `shift` above
   // it lands there (Impossible: none can).
-  std::vector<long> Landing;
+  std::vector<int64_t> Landing;
   // By row: what it gains when a scroll uncovers it (it goes blank).
-  std::vector<long> Uncovered;
+  std::vector<int64_t> Uncovered;
   // By shift index: whether the shift takes part; what a band of it costs
   // inside the screen, and down to its bottom row (CapabilityCosts::None:
   // no way).
   bool Usable[ShiftCount] = {};
   unsigned InsideCost[ShiftCount] = {}, ToBottomCost[ShiftCount] = {};
 
-  long LandingGain(int shift_index, int y) const { return Landing[static_cast<size_t>(shift_index) * Rows + y]; }
+  int64_t LandingGain(int shift_index, int y) const { return Landing[static_cast<size_t>(shift_index) * Rows + y]; }
   // What a band's rows gain together, its scroll not paid for.
-  long BandGain(const ScrollBand& band) const;
+  int64_t BandGain(const ScrollBand& band) const;
 };
 
 inline constexpr int MaxBands = 4;

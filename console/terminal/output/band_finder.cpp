@@ -15,7 +15,7 @@ bool BandFinder::AsShown(int y) const {
 
 // A row alike a shown one a few rows away (a sprite that moved) costs what
 // that one costs, which the shown screen keeps from frame to frame.
-long BandFinder::WorkOutBlankRowCost(int y) {
+int64_t BandFinder::WorkOutBlankRowCost(int y) {
   if (AsShown(y)) return *(blank_cost_[y] = frame_.Shown->BlankCost(y));
   uint64_t hash = WantedHash(y);
   for (int from = std::max(0, y - 3); from <= std::min(frame_.Rows - 1, y + 3); ++from)
@@ -38,7 +38,7 @@ bool BandFinder::StartsAlike(int y, int from) {
 // one that lands wrong is drawn over what landed: on a blank row, as dear
 // as drawing it there; where it is to be blank, what landed is erased;
 // else the two rows are compared.
-long BandFinder::LandingGain(int y, int shift) {
+int64_t BandFinder::LandingGain(int y, int shift) {
   int from = y - shift;
   if (from < 0 || from >= frame_.Rows) return Impossible;
   const ShownScreen& shown = *frame_.Shown;
@@ -48,14 +48,14 @@ long BandFinder::LandingGain(int y, int shift) {
     bool mended = wanted == frame_.PlainBlank && frame_.CornerErasable;
     if (LookOf(shown.At(last, from)) != wanted && !mended) return Impossible;
   }
-  long in_place = static_cast<long>(frame_.Measure->InPlaceCost[y]);
+  int64_t in_place = static_cast<int64_t>(frame_.Measure->InPlaceCost[y]);
   if (wanted_hash_[y] == shown_hash_[from]) return in_place;
   if (shown.BlankCost(from) == 0) return in_place - BlankRowCost(y);
   if (BlankRowCost(y) == 0) return in_place - shown.EraseCost(from);
   return in_place - DrawnOverCost(y, from);
 }
 
-long BandFinder::DrawnOverCost(int y, int from) {
+int64_t BandFinder::DrawnOverCost(int y, int from) {
   uint64_t wanted = wanted_hash_[y], over = shown_hash_[from];
   Weighed& slot = weighed_[(wanted ^ (over * 0x9E3779B97F4A7C15ull) >> 7) % weighed_.size()];
   if (slot.Cost >= 0 && slot.Wanted == wanted && slot.Over == over) return slot.Cost;
@@ -90,21 +90,21 @@ void BandFinder::WeighShifts(const BandScroller& scroller) {
 // A row more at an edge: it lands, or it is uncovered and the row that was
 // uncovered at that edge lands instead. Of the band as chosen and stretched
 // at either edge or both, the one that saves most from `at`.
-long BandFinder::Fit(const BandScroller& scroller, ScrollBand& band, int top_limit, int bottom_limit,
-                     TerminalCursor at) {
+int64_t BandFinder::Fit(const BandScroller& scroller, ScrollBand& band, int top_limit, int bottom_limit,
+                        TerminalCursor at) {
   int i = ShiftIndex(band.Shift), n = std::abs(band.Shift), top = band.Top, bottom = band.Bottom;
-  long gain = gains_.BandGain(band);
+  int64_t gain = gains_.BandGain(band);
   auto moved = [&](int y) { return gains_.LandingGain(i, y) - gains_.Uncovered[y]; };
-  for (long stretched = gain; top > top_limit; --top) {
+  for (int64_t stretched = gain; top > top_limit; --top) {
     stretched += band.Shift < 0 ? gains_.LandingGain(i, top - 1) : gains_.Uncovered[top - 1] + moved(top + n - 1);
     if (stretched < gain) break;
   }
-  for (long stretched = gain; bottom < bottom_limit; ++bottom) {
+  for (int64_t stretched = gain; bottom < bottom_limit; ++bottom) {
     stretched +=
         band.Shift > 0 ? gains_.LandingGain(i, bottom + 1) : gains_.Uncovered[bottom + 1] + moved(bottom - n + 1);
     if (stretched < gain) break;
   }
-  long best = 0;
+  int64_t best = 0;
   ScrollBand chosen = band;
   const ScrollBand ways[] = {band, ScrollBand{top, band.Bottom, band.Shift}, ScrollBand{band.Top, bottom, band.Shift},
                              ScrollBand{top, bottom, band.Shift}};
@@ -112,7 +112,7 @@ long BandFinder::Fit(const BandScroller& scroller, ScrollBand& band, int top_lim
     if (std::find(ways, ways + w, ways[w]) != ways + w) continue;  // weighed already
     unsigned cost = scroller.Cost(ways[w], at);
     if (cost == CapabilityCosts::None) continue;
-    long net = gains_.BandGain(ways[w]) - static_cast<long>(cost);
+    int64_t net = gains_.BandGain(ways[w]) - static_cast<int64_t>(cost);
     if (net > best) best = net, chosen = ways[w];
   }
   band = chosen;
@@ -145,7 +145,7 @@ int BandFinder::Find(const Frame& frame, const BandScroller& scroller, TerminalC
   if (!any) return 0;
   gains_.Uncovered.resize(static_cast<size_t>(rows));
   for (int y = 0; y < rows; ++y)
-    gains_.Uncovered[y] = static_cast<long>(frame.Measure->InPlaceCost[y]) - BlankRowCost(y);
+    gains_.Uncovered[y] = static_cast<int64_t>(frame.Measure->InPlaceCost[y]) - BlankRowCost(y);
   ScrollBand chosen[MaxBands];
   int count = ChooseBands(gains_, chosen), kept = 0;
   TerminalCursor at = cursor;  // where the bands kept so far leave it

@@ -17,6 +17,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -53,28 +54,28 @@ class BandFinder {
   bool AsShown(int y) const;
   uint64_t WantedHash(int y) const { return wanted_hash_[y]; }
   // Drawing wanted row `y` on a blank row.
-  long BlankRowCost(int y) { return blank_cost_[y] ? *blank_cost_[y] : WorkOutBlankRowCost(y); }
-  long WorkOutBlankRowCost(int y);
+  int64_t BlankRowCost(int y) { return blank_cost_[y] ? *blank_cost_[y] : WorkOutBlankRowCost(y); }
+  int64_t WorkOutBlankRowCost(int y);
   int WantedFirstInk(int y);
   // Whether shown row `from`, landing on row `y`, starts as the wanted row
   // does: the same first cell with ink, in the same column.
   bool StartsAlike(int y, int from);
   // What row `y` gains when the shown row `shift` above it lands there.
-  long LandingGain(int y, int shift);
+  int64_t LandingGain(int y, int shift);
   // What drawing wanted row `y` over shown row `from` costs.
-  long DrawnOverCost(int y, int from);
+  int64_t DrawnOverCost(int y, int from);
   bool Usable(int shift);
   // What a band of each shift costs, from a cursor not known.
   void WeighShifts(const BandScroller& scroller);
   // `band` from the choice, stretched where that pays, weighed from `at`;
   // its net saving (0: none).
-  long Fit(const BandScroller& scroller, ScrollBand& band, int top_limit, int bottom_limit, TerminalCursor at);
+  int64_t Fit(const BandScroller& scroller, ScrollBand& band, int top_limit, int bottom_limit, TerminalCursor at);
 
   Frame frame_{};
   // Of the frame: the wanted and the shown rows' hashes, and what is
   // worked out of a wanted row when first asked.
   std::vector<uint64_t> wanted_hash_, shown_hash_;
-  std::vector<std::optional<long>> blank_cost_;
+  std::vector<std::optional<int64_t>> blank_cost_;
   std::vector<std::optional<int>> first_ink_;
   BandGains gains_;
   // What drawing one row over another cost, by the two rows' hashes: the
@@ -83,7 +84,7 @@ class BandFinder {
   // width or the look of a blank changes.
   struct Weighed {
     uint64_t Wanted = 0, Over = 0;
-    long Cost = -1;  // -1: empty
+    int64_t Cost = -1;  // -1: empty
   };
   std::array<Weighed, 512> weighed_;
   // The shifts' costs in gains_ hold for these rows and terminal height.

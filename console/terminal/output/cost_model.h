@@ -22,7 +22,7 @@ constexpr unsigned RunStart = 4;
 constexpr int EraseStretch = 4;
 // A band is scrolled only where its weighing says it saves more than this:
 // the weights are estimates, and a band that saves less may cost more.
-constexpr long BandMargin = 4;
+constexpr int64_t BandMargin = 4;
 // A frame whose rows cost less than this to draw in place is not searched
 // for moved rows: no scroll could pay for itself.
 constexpr unsigned ScrollSearchFloor = 8;

@@ -86,11 +86,11 @@ void ShownScreen::ForgetAll() {
 
 uint64_t ShownScreen::WorkOutHash(int y) const { return *(facts_[y].Hash = RowHash(Row(y), columns_)); }
 
-long ShownScreen::WorkOutBlankCost(int y) const {
+int64_t ShownScreen::WorkOutBlankCost(int y) const {
   return *(facts_[y].BlankCost = cost::WeighRow(Row(y), BlankRow(), columns_, plain_blank_).Cost);
 }
 
-long ShownScreen::WorkOutEraseCost(int y) const {
+int64_t ShownScreen::WorkOutEraseCost(int y) const {
   return *(facts_[y].EraseCost = cost::WeighRow(BlankRow(), Row(y), columns_, plain_blank_).Cost);
 }
 

@@ -47,8 +47,8 @@ class ShownScreen {
   // what drawing it on a plain blank row costs and what erasing it costs
   // (cost_model.h); its first cell an erase would clear (-1: none).
   uint64_t Hash(int y) const { return facts_[y].Hash ? *facts_[y].Hash : WorkOutHash(y); }
-  long BlankCost(int y) const { return facts_[y].BlankCost ? *facts_[y].BlankCost : WorkOutBlankCost(y); }
-  long EraseCost(int y) const { return facts_[y].EraseCost ? *facts_[y].EraseCost : WorkOutEraseCost(y); }
+  int64_t BlankCost(int y) const { return facts_[y].BlankCost ? *facts_[y].BlankCost : WorkOutBlankCost(y); }
+  int64_t EraseCost(int y) const { return facts_[y].EraseCost ? *facts_[y].EraseCost : WorkOutEraseCost(y); }
   int FirstInk(int y) const { return facts_[y].FirstInk ? *facts_[y].FirstInk : WorkOutFirstInk(y); }
   // A plain blank row of the frame's width, the console's own blanks.
   const Cell* BlankRow() const { return blank_row_.data(); }
@@ -56,7 +56,7 @@ class ShownScreen {
  private:
   struct Facts {
     std::optional<uint64_t> Hash;
-    std::optional<long> BlankCost, EraseCost;
+    std::optional<int64_t> BlankCost, EraseCost;
     std::optional<int> FirstInk;
   };
   size_t Index(int x, int y) const { return static_cast<size_t>(y) * width_ + x; }
@@ -66,8 +66,8 @@ class ShownScreen {
     facts.Hash.reset(), facts.BlankCost.reset(), facts.EraseCost.reset(), facts.FirstInk.reset();
   }
   uint64_t WorkOutHash(int y) const;
-  long WorkOutBlankCost(int y) const;
-  long WorkOutEraseCost(int y) const;
+  int64_t WorkOutBlankCost(int y) const;
+  int64_t WorkOutEraseCost(int y) const;
   int WorkOutFirstInk(int y) const;
 
   int width_;

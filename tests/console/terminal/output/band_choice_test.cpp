@@ -15,12 +15,12 @@ namespace {
 // Eight rows; every shift costs `cost` inside the screen and `to_bottom`
 // down to its bottom row, and takes part only where given gains.
 struct Gains {
-  std::vector<std::pair<int, std::vector<long>>> landing;  // shift: a gain per row
-  std::vector<long> uncovered;                             // a gain per row; none: 0 each
+  std::vector<std::pair<int, std::vector<int64_t>>> landing;  // shift: a gain per row
+  std::vector<int64_t> uncovered;                             // a gain per row; none: 0 each
   unsigned cost, to_bottom;
 };
-Gains G(std::vector<std::pair<int, std::vector<long>>> landing, std::vector<long> uncovered = {}, unsigned cost = 6,
-        unsigned to_bottom = 6) {
+Gains G(std::vector<std::pair<int, std::vector<int64_t>>> landing, std::vector<int64_t> uncovered = {},
+        unsigned cost = 6, unsigned to_bottom = 6) {
   return Gains{std::move(landing), std::move(uncovered), cost, to_bottom};
 }
 
@@ -28,7 +28,7 @@ std::string Chosen(const Gains& g) {
   BandGains gains;
   gains.Rows = 8;
   gains.Landing.assign(static_cast<size_t>(ShiftCount) * 8, Impossible);
-  gains.Uncovered = g.uncovered.empty() ? std::vector<long>(8, 0) : g.uncovered;
+  gains.Uncovered = g.uncovered.empty() ? std::vector<int64_t>(8, 0) : g.uncovered;
   for (int i = 0; i < ShiftCount; ++i) gains.InsideCost[i] = g.cost, gains.ToBottomCost[i] = g.to_bottom;
   for (const auto& [shift, row_gains] : g.landing) {
     int i = ShiftIndex(shift);
@@ -44,7 +44,7 @@ std::string Chosen(const Gains& g) {
   return chosen;
 }
 
-constexpr long X = Impossible;
+constexpr int64_t X = Impossible;
 
 TEST(BandChoice, ChoosesTheBandsThatGainMostTogether) {
   struct Case {

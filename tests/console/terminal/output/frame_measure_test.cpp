@@ -104,9 +104,9 @@ TEST(FrameMeasure, ErasingARowCostsAMoveAndAFewBytesARun) {
     SCOPED_TRACE(c.text);
     ShownScreen shown = ShownOf(Row(c.text), 8);
     shown.StartFrame(8, plain);
-    EXPECT_EQ(shown.EraseCost(0), static_cast<long>(c.erase));
+    EXPECT_EQ(shown.EraseCost(0), static_cast<int64_t>(c.erase));
     EXPECT_EQ(cost::WeighRow(blank_row.data(), shown.Row(0), 8, plain).Cost, c.erase);
-    EXPECT_EQ(shown.BlankCost(0), static_cast<long>(c.draw));
+    EXPECT_EQ(shown.BlankCost(0), static_cast<int64_t>(c.draw));
   }
 }
 

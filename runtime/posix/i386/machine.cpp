@@ -1,0 +1,26 @@
+// The i386 processor (32-bit x86) as the fault handler reads it.
+#include <ucontext.h>
+
+#include "runtime/posix/machine.h"
+#include "runtime/posix/x86/privileged_instruction.h"
+
+namespace rt::posix {
+
+// ebp; the frame pointer points at the saved ebp, just below the return
+// address, so the call-frame address is two words above it.
+const int FramePointerRegister = 5;
+const uintptr_t StartupFrameReach = 2 * sizeof(void*);
+
+FaultPlace FaultPlaceOf(const void* signal_context) {
+  const auto* context = static_cast<const ucontext_t*>(signal_context);
+  return FaultPlace{static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_EIP]),
+                    static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_ESP])};
+}
+
+}  // namespace rt::posix
+
+namespace rt {
+
+bool IsPrivilegedInstruction(const uint8_t* code) { return posix::IsPrivilegedX86Instruction(code, false); }
+
+}  // namespace rt
