@@ -152,5 +152,22 @@ test-arm64:
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS) -E '$(ARM64_LEFT_OUT)'
 
+# The other processors Debian ships, cross-built with Debian's compilers:
+# `make armhf` builds the game in build-armhf/, which qemu-user runs here
+# (from data/: `qemu-arm-static ../build-armhf/game`); so do `make i386`,
+# `make s390x`, `make ppc64el` and `make riscv64`.
+CROSS_ARCHITECTURES := armhf i386 s390x ppc64el riscv64
+TOOLCHAIN_armhf := arm-linux-gnueabihf
+TOOLCHAIN_i386 := i686-linux-gnu
+TOOLCHAIN_s390x := s390x-linux-gnu
+TOOLCHAIN_ppc64el := powerpc64le-linux-gnu
+TOOLCHAIN_riscv64 := riscv64-linux-gnu
+.PHONY: $(CROSS_ARCHITECTURES)
+$(CROSS_ARCHITECTURES):
+	.ci/install-packages $@
+	cmake -S . -B build-$@ $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/$(TOOLCHAIN_$@).cmake \
+	  -DBUILD_TESTS=OFF -DBUILD_BENCHMARKS=OFF
+	cmake --build build-$@ -j $(JOBS) --target game
+
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD) $(addprefix build-,$(CROSS_ARCHITECTURES))
