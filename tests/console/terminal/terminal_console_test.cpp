@@ -235,10 +235,14 @@ TEST(TerminalConsole, EndingSignalsRestoreTheTerminal) {
 }
 
 // A terminal that stops reading (a stalled link, a paused terminal) holds
-// the program up in its writes; an ending signal still ends it at once and
+// the program up in its writes; an ending signal still ends it in time and
 // gives the modes back, even when the closing bytes cannot be written, and
-// a second signal close behind the first changes nothing.
+// a second signal close behind the first changes nothing. The frames wait
+// for the answer to a question the terminal no longer reads, so the
+// closing bytes may still fit: then the way out asks its own and gives the
+// answer up after its wait, a second, and no later.
 TEST(TerminalConsole, EndingSignalsEndAProgramTheTerminalDoesNotRead) {
+  constexpr int AnswerWaitMs = 1000;  // the least wait for an answer on the way out
   struct Case {
     const char* name;
     std::vector<int> signals;
@@ -255,7 +259,8 @@ TEST(TerminalConsole, EndingSignalsEndAProgramTheTerminalDoesNotRead) {
       usleep(20 * 1000);
     }
     int died_of = 0;
-    EXPECT_EQ(term.WaitForExit(1000, &died_of, PtyTerminal::Reading::No), -1) << "ended by the signal, in time";
+    EXPECT_EQ(term.WaitForExit(AnswerWaitMs + 500, &died_of, PtyTerminal::Reading::No), -1)
+        << "ended by the signal, in time";
     EXPECT_EQ(died_of, c.signals[0]);
     ExpectModesRestored(before, term.Modes());
   }
