@@ -99,7 +99,9 @@ class Presenter {
   // erases, or -1 when they are to be written. `last` is the row's last
   // change.
   int PlanErase(const MemoryConsole& screen, int x, int y, const Cell* shown, int last, RowPlan& plan);
+  // Where the cursor is once the steps planned so far for row `y` are sent.
   TerminalCursor CursorAfter(const RowPlan& plan, int y) const;
+  // Where the cursor goes after the row being drawn.
   Coord NextStop(const MemoryConsole& screen);
   // The cursor's way through a step of row `Y`: from `In` (where the row's
   // plan leaves it) and, where the step ends the row, on to `Next`.
