@@ -57,7 +57,7 @@ int64_t BandFinder::LandingGain(int y, int shift) {
 
 int64_t BandFinder::DrawnOverCost(int y, int from) {
   uint64_t wanted = wanted_hash_[y], over = shown_hash_[from];
-  Weighed& slot = weighed_[(wanted ^ (over * 0x9E3779B97F4A7C15ull) >> 7) % weighed_.size()];
+  Weighed& slot = weighed_[(wanted ^ ((over * 0x9E3779B97F4A7C15ull) >> 7)) % weighed_.size()];
   if (slot.Cost >= 0 && slot.Wanted == wanted && slot.Over == over) return slot.Cost;
   slot = Weighed{wanted, over,
                  cost::WeighRow(WantedRow(y), frame_.Shown->Row(from), frame_.Columns, frame_.PlainBlank).Cost};

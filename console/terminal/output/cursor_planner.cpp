@@ -6,14 +6,6 @@
 
 namespace con {
 
-namespace {
-
-unsigned Add(unsigned a, unsigned b) {
-  return a >= CursorPlanner::NoWay || b >= CursorPlanner::NoWay ? CursorPlanner::NoWay : a + b;
-}
-
-}  // namespace
-
 CursorPlanner::CursorPlanner(const OutputCapabilities& capabilities, CapabilityCosts& costs)
     : out_(capabilities), costs_(costs), down_is_line_feed_(capabilities.Down.find('\n') != std::string::npos) {}
 

@@ -39,6 +39,8 @@ class CursorPlanner {
     Across Horizontal = Across::None;
   };
   static constexpr unsigned NoWay = CapabilityCosts::None;
+  // Two costs together: NoWay where either is.
+  static unsigned Add(unsigned a, unsigned b) { return a >= NoWay || b >= NoWay ? NoWay : a + b; }
 
   CursorPlanner(const OutputCapabilities& capabilities, CapabilityCosts& costs);
 

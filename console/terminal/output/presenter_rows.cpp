@@ -28,16 +28,12 @@ bool Presenter::BlankFrom(const MemoryConsole& screen, int y) {
   return blank;
 }
 
-namespace {
-unsigned Sum(unsigned a, unsigned b) { return std::min(a + b, CursorPlanner::NoWay); }
-}  // namespace
-
 // Moving to column `x` for the step, and on to the next stop from where
 // the step leaves the cursor when the step ends the row.
 unsigned Presenter::MovesVia(const StepMoves& moves, int x, TerminalCursor after) {
   unsigned to = MoveFrom(moves.In, x, moves.Y);
   if (!moves.EndsRow) return to;
-  return Sum(to, planner_.Cheapest(after.Known, after.X, after.Y, moves.Next.X, moves.Next.Y).Cost);
+  return CursorPlanner::Add(to, planner_.Cheapest(after.Known, after.X, after.Y, moves.Next.X, moves.Next.Y).Cost);
 }
 
 // The column in `lo`..`hi` where a step that leaves the cursor where it
@@ -77,13 +73,14 @@ int Presenter::PlanErase(const MemoryConsole& screen, int x, int y, const Cell* 
   // Nor can they be written where writing a blank erases nothing (overstrike).
   bool writable = !((UnsafeCorner(columns - 1, y) && to_row_end) || capabilities_.Overstrike);
   TerminalCursor past{last_changed + 1 < visible_width_, last_changed + 1, y};
-  unsigned cost = writable ? Sum(span, MovesVia(moves, x, past)) : CursorPlanner::NoWay;
+  unsigned cost = writable ? CursorPlanner::Add(span, MovesVia(moves, x, past)) : CursorPlanner::NoWay;
   RowStep step{RowStep::Kind::Erase, x, columns - 1};
   auto option = [&](bool possible, unsigned erase_cost, EraseWay way, int lo, int hi) {
     unsigned moved;
     if (!possible || erase_cost >= cost) return;
     int at = CheapestPlace(moves, lo, hi, moved);
-    if (Sum(erase_cost, moved) < cost) cost = Sum(erase_cost, moved), step.Way = way, step.At = at;
+    if (CursorPlanner::Add(erase_cost, moved) < cost)
+      cost = CursorPlanner::Add(erase_cost, moved), step.Way = way, step.At = at;
   };
   step.At = -1;
   option(to_row_end && CoversTerminal() && !c.EraseBelow.empty() && BlankFrom(screen, y + 1),
