@@ -10,6 +10,14 @@ CMAKE_FLAGS ?= -DWARNINGS_AS_ERRORS=ON
 GENERATOR := $(shell command -v ninja >/dev/null 2>&1 && echo "-G Ninja")
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 PREFIX ?= /usr/local
+# The other processors Debian ships, by Debian's names, with the target
+# names of their cross compilers.
+CROSS_ARCHITECTURES := armhf i386 s390x ppc64el riscv64
+TOOLCHAIN_armhf := arm-linux-gnueabihf
+TOOLCHAIN_i386 := i686-linux-gnu
+TOOLCHAIN_s390x := s390x-linux-gnu
+TOOLCHAIN_ppc64el := powerpc64le-linux-gnu
+TOOLCHAIN_riscv64 := riscv64-linux-gnu
 
 .PHONY: play install uninstall package picture test test-asan test-valgrind fuzz bench build format-check windows test-windows play-windows arm64 test-arm64 clean
 
@@ -39,10 +47,11 @@ install: $(BUILD)/CMakeCache.txt
 uninstall:
 	cmake -DMANIFEST=$(BUILD)/installed_files.txt -DPREFIX=$(PREFIX) -P packaging/uninstall.cmake
 
-# The Debian packages (build/starfall_<version>_amd64.deb,
-# build-arm64/starfall_<version>_arm64.deb) and the Windows zip
+# The Debian packages, one per processor (build/starfall_<version>_amd64.deb,
+# build-arm64/starfall_<version>_arm64.deb, build-armhf/..._armhf.deb,
+# and so on for i386, s390x, ppc64el and riscv64) and the Windows zip
 # (build-win/starfall-<version>-windows.zip).
-package:
+package: $(addprefix package-,$(CROSS_ARCHITECTURES))
 	.ci/install-packages package
 	cmake -S . -B $(BUILD) $(GENERATOR) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target game documentation
@@ -147,27 +156,58 @@ arm64: $(ARM64_BUILD)/CMakeCache.txt
 
 test-arm64:
 	.ci/install-packages arm64
-	tools/enable-arm64-emulation
+	tools/enable-emulation aarch64
 	cmake -S . -B $(ARM64_BUILD) $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake -DBUILD_TESTS=ON -DBUILD_BENCHMARKS=OFF
 	cmake --build $(ARM64_BUILD) -j $(JOBS)
 	cd $(ARM64_BUILD) && ctest --output-on-failure -j $(JOBS) -E '$(ARM64_LEFT_OUT)'
 
 # The other processors Debian ships, cross-built with Debian's compilers:
 # `make armhf` builds the game in build-armhf/, which qemu-user runs here
-# (from data/: `qemu-arm-static ../build-armhf/game`); so do `make i386`,
-# `make s390x`, `make ppc64el` and `make riscv64`.
-CROSS_ARCHITECTURES := armhf i386 s390x ppc64el riscv64
-TOOLCHAIN_armhf := arm-linux-gnueabihf
-TOOLCHAIN_i386 := i686-linux-gnu
-TOOLCHAIN_s390x := s390x-linux-gnu
-TOOLCHAIN_ppc64el := powerpc64le-linux-gnu
-TOOLCHAIN_riscv64 := riscv64-linux-gnu
+# (from data/: `qemu-arm-static ../build-armhf/game`); so do `make i386`
+# (run natively: the kernel runs 32-bit x86 programs), `make s390x`,
+# `make ppc64el` and `make riscv64`.
+QEMU_armhf := arm
+QEMU_s390x := s390x
+QEMU_ppc64el := ppc64le
+QEMU_riscv64 := riscv64
 .PHONY: $(CROSS_ARCHITECTURES)
 $(CROSS_ARCHITECTURES):
 	.ci/install-packages $@
 	cmake -S . -B build-$@ $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/$(TOOLCHAIN_$@).cmake \
 	  -DBUILD_TESTS=OFF -DBUILD_BENCHMARKS=OFF
 	cmake --build build-$@ -j $(JOBS) --target game
+
+# Their packages: `make package-armhf` and so on (`make package` makes all).
+CROSS_PACKAGES := $(addprefix package-,$(CROSS_ARCHITECTURES))
+.PHONY: $(CROSS_PACKAGES)
+$(CROSS_PACKAGES): package-%:
+	.ci/install-packages $*
+	cmake -S . -B build-$* $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/$(TOOLCHAIN_$*).cmake
+	cmake --build build-$* -j $(JOBS) --target game documentation
+	cd build-$* && cpack -G DEB
+
+# Their tests: `make test-armhf` and so on. The target's libvterm and
+# ncurses are fetched into build-<name>/target-libraries (nothing is
+# installed for the target), GoogleTest is built from Debian's sources,
+# and the tests run under qemu-user as the 64-bit ARM ones do, leaving out
+# what they leave out and for the same reasons; i386 runs natively and
+# leaves out only what `make test` runs already on the same kernel (every
+# description installed, the game over emulated lines).
+LEFT_OUT_armhf := $(ARM64_LEFT_OUT)
+LEFT_OUT_i386 := EveryTerminal\.|OverLine\.
+LEFT_OUT_s390x := $(ARM64_LEFT_OUT)
+LEFT_OUT_ppc64el := $(ARM64_LEFT_OUT)
+LEFT_OUT_riscv64 := $(ARM64_LEFT_OUT)
+CROSS_TESTS := $(addprefix test-,$(CROSS_ARCHITECTURES))
+.PHONY: $(CROSS_TESTS)
+$(CROSS_TESTS): test-%:
+	.ci/install-packages $* cross-test
+	$(if $(QEMU_$*),tools/enable-emulation $(QEMU_$*))
+	tools/fetch-target-libraries $* build-$*/target-libraries
+	cmake -S . -B build-$* $(GENERATOR) $(CMAKE_FLAGS) -DCMAKE_TOOLCHAIN_FILE=cmake/$(TOOLCHAIN_$*).cmake \
+	  -DTARGET_LIBRARIES=$(abspath build-$*/target-libraries) -DBUILD_TESTS=ON -DBUILD_BENCHMARKS=OFF
+	cmake --build build-$* -j $(JOBS)
+	cd build-$* && ctest --output-on-failure -j $(JOBS) -E '$(LEFT_OUT_$*)'
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(WINDOWS_BUILD) $(FUZZ_BUILD) $(ARM64_BUILD) $(addprefix build-,$(CROSS_ARCHITECTURES))

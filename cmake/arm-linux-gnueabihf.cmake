@@ -1,8 +1,11 @@
-# Cross-building for 32-bit ARM Linux with hardware floating point (Raspberry Pi OS, Debian armhf) with Debian's g++-arm-linux-gnueabihf. The programs run
-# here under qemu-user (qemu-user-static).
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross-building for 32-bit ARM Linux with hardware floating point (Raspberry Pi OS, Debian armhf) with Debian's
+# g++-arm-linux-gnueabihf (cmake/debian-cross.cmake has what the cross builds share).
+# The programs run here under qemu-user (qemu-user-static).
 set(CMAKE_SYSTEM_PROCESSOR arm)
-set(CMAKE_C_COMPILER arm-linux-gnueabihf-gcc)
-set(CMAKE_CXX_COMPILER arm-linux-gnueabihf-g++)
-set(CMAKE_LIBRARY_ARCHITECTURE arm-linux-gnueabihf)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-arm-static)
+set(CROSS_TRIPLE arm-linux-gnueabihf)
+set(CROSS_MULTIARCH arm-linux-gnueabihf)
+set(CROSS_EMULATOR qemu-arm-static)
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)
+# GCC notes wherever a parameter is passed as it has been since GCC 7.1;
+# every object here is built by one compiler, so the note tells nothing.
+set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)

@@ -1,8 +1,8 @@
-# Cross-building for 32-bit x86 Linux (Debian i386) with Debian's g++-i686-linux-gnu. The programs run
-# here under qemu-user (qemu-user-static).
-set(CMAKE_SYSTEM_NAME Linux)
+# Cross-building for 32-bit x86 Linux (Debian i386) with Debian's
+# g++-i686-linux-gnu (cmake/debian-cross.cmake has what the cross builds share).
+# The programs run natively: an x86-64 kernel runs 32-bit x86 programs.
 set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER i686-linux-gnu-gcc)
-set(CMAKE_CXX_COMPILER i686-linux-gnu-g++)
-set(CMAKE_LIBRARY_ARCHITECTURE i686-linux-gnu)
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386-static)
+set(CROSS_TRIPLE i686-linux-gnu)
+set(CROSS_MULTIARCH i386-linux-gnu)
+set(CROSS_EMULATOR )
+include(${CMAKE_CURRENT_LIST_DIR}/debian-cross.cmake)

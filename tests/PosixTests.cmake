@@ -23,6 +23,13 @@ target_sources(console_tests PRIVATE console/terminal/terminfo/terminfo_file_tes
 gtest_discover_tests(console_tests)
 gtest_discover_tests(game_tests)
 
+# The rest read the terminal through libvterm. Debian's archive has none
+# for some processors (riscv64 on Debian 12): there they are left out.
+if(NOT TARGET vterm AND CMAKE_CROSSCOMPILING)
+  message(STATUS "No libvterm for ${DEB_ARCHITECTURE}: the pseudo-terminal, terminal-description and package tests "
+                 "are left out")
+  return()
+endif()
 if(NOT TARGET vterm)
   message(FATAL_ERROR "The tests need libvterm: apt-get install libvterm-dev")
 endif()
@@ -94,6 +101,12 @@ endif()
 # Terminal descriptions read and expanded, and the game's frames on thirty
 # of them; ncurses (as the benchmarks have it) says what each declares.
 find_package(Curses REQUIRED)
+# A static ncurses (the cross builds link statically) needs its terminfo
+# half named as well.
+find_library(TINFO_LIBRARY tinfo)
+if(TINFO_LIBRARY)
+  list(APPEND CURSES_LIBRARIES ${TINFO_LIBRARY})
+endif()
 add_executable(terminfo_tests console/terminal/terminfo/terminfo_entry_test.cpp
                console/terminal/output/terminfo_replay_test.cpp console/terminal/terminfo/declared_sequences.cpp)
 target_compile_definitions(terminfo_tests PRIVATE DATA_DIR="${CMAKE_SOURCE_DIR}/data"

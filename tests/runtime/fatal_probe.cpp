@@ -60,10 +60,14 @@ volatile uintptr_t unmapped_address = 16;
 }
 
 // A fault inside the C library, and a request the heap cannot meet inside
-// operator new: each report names the routine that called in.
-volatile size_t impossible_size = size_t{1} << 52;
+// operator new: each report names the routine that called in. The library
+// routine is called through a pointer, so no compiler replaces the call
+// with instructions of its own; the request is one byte more than the
+// largest object there can be, on 32 and 64 bits.
+size_t (*volatile string_length)(const char*) = std::strlen;
+volatile size_t impossible_size = size_t{PTRDIFF_MAX} + 1;
 [[gnu::noinline]] size_t LibraryFault() {
-  size_t length = std::strlen(reinterpret_cast<const char*>(unmapped_address));
+  size_t length = string_length(reinterpret_cast<const char*>(unmapped_address));
   Settle();
   return length;
 }

@@ -81,15 +81,16 @@ TEST(IoResult, PlatformErrorsFoldByTheRule) {
 
 TEST(Report, AddressesAreEightUpperCaseDigits) {
   struct Case {
-    uintptr_t address;
+    uint64_t address;
     const char* text;
   } cases[] = {
       {0, "$00000000"},
       {0x401a2f, "$00401A2F"},
       {0xFFFFFFFF, "$FFFFFFFF"},
-      {0x7f0012345678, "$7F0012345678"},
+      {0x7f0012345678, "$7F0012345678"},  // only where addresses have 64 bits
   };
   for (auto c : cases) {
+    if (c.address > UINTPTR_MAX) continue;
     TextOut stream;
     PutAddress(stream, reinterpret_cast<void*>(c.address));
     EXPECT_EQ(std::string(stream.Buffer, stream.Count), c.text);
