@@ -24,14 +24,16 @@ bool Usable(TextFile& file) {
 bool Fill(TextFile& file) {
   if (file.Position < file.Filled) return true;
   if (file.AtEnd) return false;
-  size_t count = 0;
-  uint16_t result = platform::ReadBytes(file.Handle, file.Buffer, sizeof file.Buffer, count);
+  size_t count = 0, wanted = sizeof file.Buffer;
+  if (MaxTextFileBytes - file.Taken < wanted) wanted = static_cast<size_t>(MaxTextFileBytes - file.Taken);
+  uint16_t result = wanted == 0 ? 0 : platform::ReadBytes(file.Handle, file.Buffer, wanted, count);
   if (result != 0) {
     InOutRes = result;
     return false;
   }
   file.Position = 0;
   file.Filled = count;
+  file.Taken += count;
   if (count == 0) file.AtEnd = true;
   return count > 0;
 }
@@ -72,6 +74,7 @@ void Reset(TextFile& file) {
   file.State = TextFile::Mode::Input;
   file.Position = file.Filled = 0;
   file.AtEnd = false;
+  file.Taken = 0;
 }
 
 bool Eof(TextFile& file) {

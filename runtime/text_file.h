@@ -5,7 +5,10 @@
 // nothing (Eof then answers true).
 //
 // Lines end at LF, CR LF or a lone CR; LF CR is two line ends. The byte 26
-// (Ctrl-Z) ends the file wherever it stands.
+// (Ctrl-Z) ends the file wherever it stands, and so does the end of its
+// first MaxTextFileBytes: what comes from outside is read within a bound,
+// and far less than that is all a text the game reads can show (a picture
+// row keeps 255 characters of its line).
 #pragma once
 
 #include <cstddef>
@@ -16,6 +19,8 @@
 
 namespace rt {
 
+constexpr uint64_t MaxTextFileBytes = uint64_t{1} << 20;
+
 struct TextFile {
   enum class Mode : uint8_t { Closed, Input };
 
@@ -25,7 +30,8 @@ struct TextFile {
   platform::FileHandle Handle = -1;
   size_t Position = 0;  // next unread byte of Buffer
   size_t Filled = 0;    // bytes of Buffer that hold file data
-  bool AtEnd = false;   // the handle has no more bytes
+  bool AtEnd = false;   // the handle has no more bytes, or none are read
+  uint64_t Taken = 0;   // bytes read from the handle so far
   char Buffer[256] = {};
 };
 

@@ -15,6 +15,7 @@ namespace {
 
 TEST(TextFile, LinesAsTheLoaderSeesThem) {
   std::string long_line(300, 'x');
+  const size_t cap = MaxTextFileBytes;
   struct Case {
     const char* name;
     std::string content;
@@ -32,6 +33,10 @@ TEST(TextFile, LinesAsTheLoaderSeesThem) {
       {"300 characters keep 255", long_line + "\nnext", {std::string(255, 'x'), "next"}},
       {"Ctrl-Z ends the file", "first\nsec\x1aond\nthird", {"first", "sec"}},
       {"tabs and zero bytes are cells", std::string("a\tb\0c", 5), {std::string("a\tb\0c", 5)}},
+      {"the file ends after its first MiB", std::string(cap - 2, 'x') + "\nab", {std::string(255, 'x'), "a"}},
+      {"a line longer than the rest of the MiB",
+       "ab\n" + std::string(cap, 'y') + "\nlast",
+       {"ab", std::string(255, 'y')}},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -64,9 +69,17 @@ TEST(TextFile, FailuresLeaveTheirResultAndStopLaterOperations) {
     EXPECT_EQ(InOutRes, c.result) << "later operations do nothing";
     InOutRes = 0;
   }
+  // A file never opened: reading it, and closing it, fail with 103.
   TextFile never_opened;
+  ShortString line;
+  Read(never_opened, line);
+  EXPECT_EQ(InOutRes, 103) << "Read";
+  InOutRes = 0;
+  ReadLn(never_opened);
+  EXPECT_EQ(InOutRes, 103) << "ReadLn";
+  InOutRes = 0;
   Close(never_opened);
-  EXPECT_EQ(InOutRes, 103);
+  EXPECT_EQ(InOutRes, 103) << "Close";
   InOutRes = 0;
 }
 

@@ -198,6 +198,21 @@ TEST(Play, LivesRunOutIntoGameOver) {
   EXPECT_EQ(column, 0);
 }
 
+// An enemy picture of 1 GiB, one endless line (a sparse file of zero
+// bytes): each of the ten enemies reads only its first MiB, so the field
+// comes up and Escape ends the game as with any picture.
+TEST(Play, AHugePictureIsReadOnlyAsFarAsItCanBeShown) {
+  TempFolder folder;
+  CopyPictures(Data, folder);
+  std::string enemy = folder.Path() + "/enemy.txt";
+  ASSERT_EQ(truncate(enemy.c_str(), off_t{1} << 30), 0);
+  PtyTerminal term(80, 45);
+  term.Start(Game, {}, folder.Path());
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Row(0).substr(0, 3) == "10 "; }, 5000)) << term.Screen();
+  term.Type("\x1b");
+  EXPECT_EQ(term.WaitForExit(3000), 0);
+}
+
 TEST(Play, AMissingPictureIsReportedAtTheCursor) {
   TempFolder folder;
   PtyTerminal term(80, 45);

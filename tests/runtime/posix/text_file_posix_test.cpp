@@ -12,6 +12,7 @@
 
 #include "runtime/guards.h"
 #include "runtime/text_file.h"
+#include "tests/runtime/read_lines.h"
 #include "tests/support/temp_files.h"
 
 namespace rt {
@@ -83,6 +84,17 @@ TEST(TextFile, OnlyRegularFilesAreRead) {
     InOutRes = 0;
   }
   close(listener);
+}
+
+// A file larger than 2 GiB (sparse here) opens on 32-bit processors as
+// well, and only its first MiB is read.
+TEST(TextFile, AFileOfAnySizeOpensAndItsFirstMiBIsRead) {
+  TempFile big("first\n");
+  ASSERT_EQ(truncate(big.Path().c_str(), off_t{3} << 30), 0);
+  std::vector<std::string> lines = ReadLines(big.Path());
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "first");
+  EXPECT_EQ(lines[1], std::string(255, '\0'));
 }
 
 }  // namespace
