@@ -40,11 +40,13 @@ void OutOfHeap() { RunError(203, __builtin_return_address(0)); }
 
 void* memory_reserve = nullptr;
 
+// What a report needs comes first: standard output, then the fault
+// handler and its stack (a start without room for them is reported).
 void StartCoreRunTime() {
+  OpenStdOut();
   platform::StartCore();
   memory_reserve = std::malloc(MemoryReserveBytes);
   std::set_new_handler(OutOfHeap);
-  OpenStdOut();
   InOutRes = 0;
 }
 

@@ -1,6 +1,7 @@
 #include "runtime/run_error.h"
 
 #include "runtime/program.h"
+#include "runtime/stack_walk.h"
 
 namespace rt {
 
@@ -9,6 +10,7 @@ uint16_t ErrorCode = 0;
 void* ErrorAddr = nullptr;
 
 void RunError(uint16_t number, void* address) {
+  address = CodeAddressOf(address);
   // An error on the way to a report (the last frame ran out of memory)
   // abandons that way for the safe one, and the first report goes on.
   AbandonBeforeReport();

@@ -23,6 +23,11 @@ enum class WalkEnd {
   IntoStartupCode,  // also list the return address out of the main program
 };
 
+// The code address a return address stands for, as the unwind tables and
+// addr2line name code: on 32-bit ARM a return into Thumb code carries the
+// processor's Thumb state in its lowest bit, which is taken off here.
+void* CodeAddressOf(void* return_address);
+
 // Fills at most `max` return addresses of the callers of the routine that
 // holds `address`, innermost first; returns the count.
 size_t WalkCallers(const void* address, void** addresses, size_t max, WalkEnd end);

@@ -15,11 +15,35 @@ struct FaultPlace {
 };
 FaultPlace FaultPlaceOf(const void* signal_context);
 
-// For the caller walk: the frame-pointer register's number in the unwind
-// tables, and how far above its frame pointer the start-up routine's
-// frame (its call-frame address) may lie.
+// For a fault in a routine the unwind tables do not reach (32-bit ARM's C
+// library routines have no entries of their own, and the entry before
+// them would be misread as theirs): where that routine returns to, from
+// the link register, when it lies in another routine's entry; the saved
+// context is moved there, so the unwinder goes on from the caller. False,
+// and nothing moved, elsewhere and on processors whose libraries' tables
+// reach every routine.
+bool ResumeFaultInCaller(void* signal_context, uintptr_t& caller);
+
+// For the caller walk, which must know the start-up routine's frame: the
+// register that holds StartupFrame in it, by its number in the unwind
+// tables (the frame pointer); or StartupByCallFrame, where the frame is
+// known by the call-frame address the unwinder gives while in it (that of
+// the routine it called: its stack pointer at the call, plus the register
+// save area on IBM Z), which equals StartupFrame there. On IBM Z the
+// compiler's frame address is no register's, and POWER's unwinder does not
+// know every register in every frame. And how far above StartupFrame the
+// start-up routine's own call-frame address may lie.
+constexpr int StartupByCallFrame = -2;
 extern const int FramePointerRegister;
 extern const uintptr_t StartupFrameReach;
+// The bits of a return address that address code (all but the Thumb state
+// bit on 32-bit ARM; all elsewhere).
+extern const uintptr_t CodeAddressMask;
+// The register whose unwound value is a frame's place on the stack, or
+// NoCallFrameRegister where the unwinder's own call-frame address serves
+// (32-bit ARM's unwinder keeps none: there the stack pointer, r13).
+constexpr int NoCallFrameRegister = -1;
+extern const int CallFrameRegister;
 
 }  // namespace rt::posix
 

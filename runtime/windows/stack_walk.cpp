@@ -58,6 +58,8 @@ bool ContextAt(const void* address, CONTEXT& context) {
 
 }  // namespace
 
+void* CodeAddressOf(void* return_address) { return return_address; }
+
 size_t WalkCallers(const void* address, void** addresses, size_t max, WalkEnd end) {
   CONTEXT context;
   if (!ContextAt(address, context)) return 0;

@@ -37,6 +37,11 @@ TEST(GuardsDeathTest, Int32OverflowIs215) {
   EXPECT_EXIT(Int32(min) - 1, testing::ExitedWithCode(215), "");
   EXPECT_EXIT(Int32(65536) * 32768, testing::ExitedWithCode(215), "");
   EXPECT_EXIT(-Int32(min), testing::ExitedWithCode(215), "");
+  // The one quotient that does not fit: x86 would trap it as a division
+  // fault, ARM and RISC-V give a wrong quotient silently.
+  volatile int32_t minus_one = -1;
+  EXPECT_EXIT(Int32(min) / Int32(minus_one), testing::ExitedWithCode(215), "");
+  EXPECT_EQ((Int32(min + 1) / Int32(minus_one)).Value(), max);
 }
 
 TEST(GuardsDeathTest, DynamicArrayBounds) {

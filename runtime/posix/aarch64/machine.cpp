@@ -10,11 +10,16 @@ namespace rt::posix {
 // within a page.
 const int FramePointerRegister = 29;
 const uintptr_t StartupFrameReach = 4096;
+const uintptr_t CodeAddressMask = ~uintptr_t{0};
+const int CallFrameRegister = NoCallFrameRegister;
 
 FaultPlace FaultPlaceOf(const void* signal_context) {
   const auto* context = static_cast<const ucontext_t*>(signal_context);
   return FaultPlace{static_cast<uintptr_t>(context->uc_mcontext.pc), static_cast<uintptr_t>(context->uc_mcontext.sp)};
 }
+
+// The unwind tables reach every routine here, the C library's included.
+bool ResumeFaultInCaller(void*, uintptr_t&) { return false; }
 
 }  // namespace rt::posix
 

@@ -10,6 +10,11 @@ namespace rt::posix {
 // routine's frame above it.
 const int FramePointerRegister = 7;
 const uintptr_t StartupFrameReach = 4096;
+// A return into Thumb code has the lowest bit set; the unwinder's own
+// addresses do not. The unwinder keeps no call-frame address: each frame's
+// unwound stack pointer (r13) stands for it.
+const uintptr_t CodeAddressMask = ~uintptr_t{1};
+const int CallFrameRegister = 13;
 
 FaultPlace FaultPlaceOf(const void* signal_context) {
   const auto* context = static_cast<const ucontext_t*>(signal_context);

@@ -9,6 +9,8 @@ namespace rt::posix {
 // the start-up routine's lies at it (a page allowed, as elsewhere).
 const int FramePointerRegister = 8;
 const uintptr_t StartupFrameReach = 4096;
+const uintptr_t CodeAddressMask = ~uintptr_t{0};
+const int CallFrameRegister = NoCallFrameRegister;
 
 FaultPlace FaultPlaceOf(const void* signal_context) {
   const auto* context = static_cast<const ucontext_t*>(signal_context);

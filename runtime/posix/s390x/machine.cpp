@@ -5,16 +5,21 @@
 
 namespace rt::posix {
 
-// r11, the frame pointer GCC keeps; the call-frame address lies within
-// a small routine's frame above it (its register save area included).
-const int FramePointerRegister = 11;
+// GCC keeps a frame pointer in r11, but the address it gives as a
+// routine's frame is the stack pointer at its entry, held by no register.
+const int FramePointerRegister = StartupByCallFrame;
 const uintptr_t StartupFrameReach = 4096;
+const uintptr_t CodeAddressMask = ~uintptr_t{0};
+const int CallFrameRegister = NoCallFrameRegister;
 
 FaultPlace FaultPlaceOf(const void* signal_context) {
   const auto* context = static_cast<const ucontext_t*>(signal_context);
   return FaultPlace{static_cast<uintptr_t>(context->uc_mcontext.psw.addr),
                     static_cast<uintptr_t>(context->uc_mcontext.gregs[15])};
 }
+
+// The unwind tables reach every routine here, the C library's included.
+bool ResumeFaultInCaller(void*, uintptr_t&) { return false; }
 
 }  // namespace rt::posix
 

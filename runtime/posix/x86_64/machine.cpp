@@ -11,12 +11,17 @@ namespace rt::posix {
 // address, so the call-frame address is two words above it.
 const int FramePointerRegister = 6;
 const uintptr_t StartupFrameReach = 2 * sizeof(void*);
+const uintptr_t CodeAddressMask = ~uintptr_t{0};
+const int CallFrameRegister = NoCallFrameRegister;
 
 FaultPlace FaultPlaceOf(const void* signal_context) {
   const auto* context = static_cast<const ucontext_t*>(signal_context);
   return FaultPlace{static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RIP]),
                     static_cast<uintptr_t>(context->uc_mcontext.gregs[REG_RSP])};
 }
+
+// The unwind tables reach every routine here, the C library's included.
+bool ResumeFaultInCaller(void*, uintptr_t&) { return false; }
 
 }  // namespace rt::posix
 

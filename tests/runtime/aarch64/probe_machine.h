@@ -18,10 +18,14 @@
 // the kernel's level.
 [[gnu::always_inline]] inline void PrivilegedInstruction() { asm volatile("mrs x0, ttbr0_el1" ::: "x0"); }
 
-// How this processor reports them: a privileged instruction is an illegal
+// How this processor reports them: a breakpoint as an exception of its
+// own (SIGTRAP), a privileged instruction is an illegal
 // one (SIGILL), and dividing by zero gives 0 without a fault.
+constexpr const char* TrapReport = "Exception : Unknown Run-Time error : 255";
 constexpr const char* PrivilegedReport = "EAccessViolation : Access violation";
 constexpr bool DivisionByZeroFaults = false;
 // The unwind tables find a routine's caller from the stack pointer here,
 // whatever the frame pointer holds: the caller is found all the same.
 constexpr int BrokenFrameCallers = 1;
+// The walk out of a fault goes through the signal frame to the callers.
+constexpr bool SignalFrameCallers = true;

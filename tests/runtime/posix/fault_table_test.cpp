@@ -35,6 +35,7 @@ TEST(Faults, SignalsMapToRunTimeErrors) {
       {SIGSEGV, SI_KERNEL, PrivilegedInstruction, 218},
       {SIGBUS, 0, Access, 216},
       {SIGILL, ILL_ILLOPC, Access, 216},
+      {SIGILL, ILL_PRVOPC, Access, 218},  // POWER and IBM Z say which
       {SIGFPE, FPE_INTDIV, Access, 200},
       {SIGFPE, FPE_INTOVF, Access, 215},
       {SIGFPE, FPE_FLTDIV, Access, 200},

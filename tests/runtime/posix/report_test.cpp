@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -78,11 +79,18 @@ bool UnderAddressSanitizer() {
 #endif
 }
 
+// The report of a fault, whose callers are counted where the walk goes
+// through signal frames, and only its form checked elsewhere.
+std::regex FaultReportOf(const std::string& class_and_message, int callers) {
+  return SignalFrameCallers ? ReportOf(class_and_message, callers) : ReportOfAtLeast(class_and_message, 0);
+}
+
 TEST(FatalReport, ReportsAndExitStatuses) {
   struct Case {
     const char* mode;
     const char* class_and_message;
     int callers;
+    bool fault = false;
   } cases[] = {
       {"missing1", "EInOutError : File not found", 1},
       {"missing2", "EInOutError : File not found", 2},
@@ -94,18 +102,21 @@ TEST(FatalReport, ReportsAndExitStatuses) {
       {"overflow", "EIntOverflow : Arithmetic overflow", 0},
       {"error7", "Exception : Unknown Run-Time error : 007", 0},
       {"deep", "EInOutError : File not found", 16},
-      {"fault", "EAccessViolation : Access violation", 1},
-      {"privileged", PrivilegedReport, 1},
-      {"trap", "Exception : Unknown Run-Time error : 255", 1},
-      {"pending", "ERangeError : Range check error", 0},                      // an unchecked failed open before it
-      {"nested", "EAccessViolation : Access violation", 1},                   // a second fault before the report
-      {"broken", "EAccessViolation : Access violation", BrokenFrameCallers},  // its frame points off the stack
+      {"fault", "EAccessViolation : Access violation", 1, true},
+      {"privileged", PrivilegedReport, 1, true},  // nullptr: not checked on this processor
+      {"trap", TrapReport, 1, true},
+      {"pending", "ERangeError : Range check error", 0},           // an unchecked failed open before it
+      {"nested", "EAccessViolation : Access violation", 1, true},  // a second fault before the report
+      {"broken", "EAccessViolation : Access violation", BrokenFrameCallers, true},  // its frame points off the stack
   };
   for (auto& c : cases) {
+    if (c.class_and_message == nullptr) continue;
     SCOPED_TRACE(c.mode);
     ProbeRun run = RunProbe(c.mode);
     EXPECT_EQ(run.Status, 217);
-    EXPECT_TRUE(std::regex_match(run.Output, ReportOf(c.class_and_message, c.callers))) << run.Output;
+    std::regex report =
+        c.fault ? FaultReportOf(c.class_and_message, c.callers) : ReportOf(c.class_and_message, c.callers);
+    EXPECT_TRUE(std::regex_match(run.Output, report)) << run.Output;
   }
 }
 
@@ -113,7 +124,8 @@ TEST(FatalReport, StackOverflowIsCaughtOnItsOwnStack) {
   if (UnderAddressSanitizer()) GTEST_SKIP() << "AddressSanitizer owns stack overflows";
   ProbeRun run = RunProbe("stack");
   EXPECT_EQ(run.Status, 217);
-  EXPECT_TRUE(std::regex_match(run.Output, ReportOf("Exception : Unknown Run-Time error : 202", 16))) << run.Output;
+  EXPECT_TRUE(std::regex_match(run.Output, FaultReportOf("Exception : Unknown Run-Time error : 202", 16)))
+      << run.Output;
 }
 
 TEST(FatalReport, DivisionByZeroIsAFault) {
@@ -122,7 +134,7 @@ TEST(FatalReport, DivisionByZeroIsAFault) {
     GTEST_SKIP() << "this processor divides by zero without a fault (the checked division reports it)";
   ProbeRun run = RunProbe("divide");
   EXPECT_EQ(run.Status, 217);
-  EXPECT_TRUE(std::regex_match(run.Output, ReportOf("EDivByZero : Division by zero", 1))) << run.Output;
+  EXPECT_TRUE(std::regex_match(run.Output, FaultReportOf("EDivByZero : Division by zero", 1))) << run.Output;
 }
 
 // A FIFO would block the open and an endless device would be one endless
@@ -198,8 +210,9 @@ int LineOf(const std::string& marker) {
 }
 
 // A fault inside the C library and an allocator that cannot get memory
-// report addresses inside the image, and their first caller is the
-// routine that called into the library.
+// report addresses inside the image, and their first caller outside the
+// libraries is the routine that called into them (library routines may
+// call one another first: on i386, operator new[] calls operator new).
 TEST(FatalReport, ALibraryCallNamesTheRoutineThatMadeIt) {
   if (UnderAddressSanitizer()) GTEST_SKIP() << "sanitizer builds link the libraries as shared objects";
   struct Case {
@@ -214,10 +227,17 @@ TEST(FatalReport, ALibraryCallNamesTheRoutineThatMadeIt) {
     SCOPED_TRACE(c.mode);
     ProbeRun run = RunProbe(c.mode);
     EXPECT_EQ(run.Status, 217);
-    EXPECT_TRUE(std::regex_match(run.Output, ReportOf(c.class_and_message, 2))) << run.Output;
+    if (!SignalFrameCallers && std::string(c.mode) == "library") {
+      EXPECT_TRUE(std::regex_match(run.Output, FaultReportOf(c.class_and_message, 2))) << run.Output;
+      continue;
+    }
+    EXPECT_TRUE(std::regex_match(run.Output, ReportOfAtLeast(c.class_and_message, 2))) << run.Output;
     std::vector<std::string> addresses = AddressesOf(run.Output);
-    ASSERT_EQ(addresses.size(), 4u) << run.Output;
-    EXPECT_NE(Resolve(addresses[2]).Routine.find(c.caller), std::string::npos) << Resolve(addresses[2]).Routine;
+    auto first_own = std::find_if(addresses.begin() + 2, addresses.end(), [](const std::string& address) {
+      return Resolve(address).Line.starts_with("fatal_probe.cpp:");
+    });
+    ASSERT_NE(first_own, addresses.end()) << run.Output;
+    EXPECT_NE(Resolve(*first_own).Routine.find(c.caller), std::string::npos) << Resolve(*first_own).Routine;
   }
 }
 

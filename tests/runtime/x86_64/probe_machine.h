@@ -15,10 +15,14 @@
 // An instruction only the kernel may run.
 [[gnu::always_inline]] inline void PrivilegedInstruction() { asm volatile("hlt"); }
 
-// How this processor reports them: a privileged instruction as one, and a
+// How this processor reports them: a breakpoint as an exception of its
+// own (SIGTRAP), a privileged instruction as one, and a
 // division by zero as a fault of its own.
+constexpr const char* TrapReport = "Exception : Unknown Run-Time error : 255";
 constexpr const char* PrivilegedReport = "EPrivilege : Privileged instruction";
 constexpr bool DivisionByZeroFaults = true;
 // The unwind tables find a caller through the frame pointer here: one that
 // points off the stack ends the walk before any caller.
 constexpr int BrokenFrameCallers = 0;
+// The walk out of a fault goes through the signal frame to the callers.
+constexpr bool SignalFrameCallers = true;
