@@ -22,9 +22,9 @@
 constexpr const char* TrapReport = "Exception : Unknown Run-Time error : 255";
 constexpr const char* PrivilegedReport = "EPrivilege : Privileged instruction";
 constexpr bool DivisionByZeroFaults = false;
-// The unwind tables find a routine's caller from the stack pointer here,
-// whatever the frame pointer holds: the caller is found all the same.
-constexpr int BrokenFrameCallers = 1;
+// The unwind tables find a caller through the frame pointer (r31) here:
+// one that points off the stack ends the walk before any caller.
+constexpr int BrokenFrameCallers = 0;
 // The walk out of a fault goes through the signal frame, which the
 // unwinder knows by the kernel's return trampoline (addi r1,r1,128;
 // li r0,172; sc). qemu-user, which runs these tests here, returns through

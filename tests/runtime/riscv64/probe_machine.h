@@ -23,8 +23,8 @@
 constexpr const char* TrapReport = "Exception : Unknown Run-Time error : 255";
 constexpr const char* PrivilegedReport = "EAccessViolation : Access violation";
 constexpr bool DivisionByZeroFaults = false;
-// The unwind tables find a routine's caller from the stack pointer here,
-// whatever the frame pointer holds: the caller is found all the same.
-constexpr int BrokenFrameCallers = 1;
+// The unwind tables find a caller through the frame pointer (s0) here:
+// one that points off the stack ends the walk before any caller.
+constexpr int BrokenFrameCallers = 0;
 // The walk out of a fault goes through the signal frame to the callers.
 constexpr bool SignalFrameCallers = true;
