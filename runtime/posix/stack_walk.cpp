@@ -24,6 +24,9 @@ constexpr int MaxOwnFrames = 64;
 
 std::jmp_buf out_of_walk;
 volatile sig_atomic_t walking = 0;
+// Where the fault's context was moved to its caller, for any later walk
+// of the same fault (the moved context no longer shows the fault).
+uintptr_t fault_caller = 0;
 
 struct Walk {
   uintptr_t Address;
@@ -103,10 +106,9 @@ size_t WalkCallers(const void* address, void** addresses, size_t max, WalkEnd en
   // A routine that faulted without unwind tables of its own stops the
   // walk at once; where the processor knows its caller from the fault's
   // registers, the walk goes again from there, listing that caller first.
-  uintptr_t caller = 0;
   if (at_fault && walk.Count == 0 && posix::FaultContext != nullptr &&
-      posix::ResumeFaultInCaller(posix::FaultContext, caller)) {
-    Walk again{caller, walk.Floor, walk.Ceiling, addresses, max, 0, end, true};
+      (fault_caller != 0 || posix::ResumeFaultInCaller(posix::FaultContext, fault_caller))) {
+    Walk again{fault_caller, walk.Floor, walk.Ceiling, addresses, max, 0, end, true};
     RunWalk(again);
     return again.Count;
   }
