@@ -15,13 +15,13 @@ struct FaultPlace {
 };
 FaultPlace FaultPlaceOf(const void* signal_context);
 
-// For a fault in a routine the unwind tables do not reach (32-bit ARM's C
-// library routines have no entries of their own, and the entry before
-// them would be misread as theirs): where that routine returns to, from
-// the link register, when it lies in another routine's entry; the saved
-// context is moved there, so the unwinder goes on from the caller. False,
-// and nothing moved, elsewhere and on processors whose libraries' tables
-// reach every routine.
+// For a fault in a routine the unwind tables do not reach (the C
+// library's string routines on 32-bit ARM, where the entry before them
+// would be misread as theirs, and on RISC-V, where they have none): where
+// that leaf routine returns to, from the link register, when the tables
+// reach that place; the saved context is moved there, so the unwinder goes
+// on from the caller. False, and nothing moved, elsewhere and on
+// processors whose libraries' tables reach every routine.
 bool ResumeFaultInCaller(void* signal_context, uintptr_t& caller);
 
 // For the caller walk, which must know the start-up routine's frame: the
