@@ -14,7 +14,7 @@ gtest_discover_tests(runtime_tests)
 target_sources(console_tests PRIVATE console/terminal/terminfo/terminfo_file_test.cpp
                console/terminal/terminfo/terminfo_parameters_test.cpp console/terminal/input/key_decoder_test.cpp
                console/terminal/input/terminal_keys_test.cpp console/terminal/input/terminal_replies_test.cpp
-               console/terminal/input/key_buffer_test.cpp console/terminal/output/cursor_planner_test.cpp
+               console/terminal/input/key_buffer_test.cpp console/terminal/input/reply_sorter_test.cpp console/terminal/output/cursor_planner_test.cpp
                console/terminal/output/frame_measure_test.cpp console/terminal/output/terminal_pen_test.cpp
                console/terminal/output/capability_costs_test.cpp console/terminal/output/band_finder_test.cpp console/terminal/output/band_choice_test.cpp
                console/terminal/output/shown_screen_test.cpp

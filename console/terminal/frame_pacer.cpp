@@ -79,9 +79,32 @@ void FramePacer::Asked(int64_t now_ms) {
   asked_frame_bytes_ = frame_bytes_;
 }
 
+void FramePacer::Interrupted(int64_t now_ms, bool answer_taken) {
+  if (!in_flight_) return;
+  if (answer_taken) {
+    in_flight_ = false;
+    answered_byte_ = asked_at_byte_;
+    answered_ms_ = now_ms;
+    held_back_ = false;
+    return;
+  }
+  // Waited for afresh, as if asked now.
+  void_sample_ = true;
+  asked_ms_ = now_ms;
+}
+
 void FramePacer::Answered(int64_t now_ms) {
   if (!in_flight_) return;
   in_flight_ = false;
+  if (void_sample_ || now_ms - asked_ms_ > GiveUpAfterMs()) {
+    // No measure of the line: the frames before it are in, nothing more.
+    void_sample_ = false;
+    answered_byte_ = asked_at_byte_;
+    answered_ms_ = now_ms;
+    held_back_ = false;
+    Spread();
+    return;
+  }
   int64_t took = std::max<int64_t>(now_ms - asked_ms_, 1);
   uint64_t bytes = std::max<uint64_t>(asked_at_byte_ - answered_byte_, 1);
   // What the line carried, a millisecond, from the answer before to this.

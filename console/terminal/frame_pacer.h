@@ -96,6 +96,10 @@ class FramePacer {
   // The answer to the question in flight came.
   void Answered(int64_t now_ms);
   bool QuestionInFlight() const { return in_flight_; }
+  // The terminal was lent for a stop, or changed size: the question in
+  // flight measures nothing of the line. `answer_taken`: its answer was
+  // read on the way (no answer to it will come).
+  void Interrupted(int64_t now_ms, bool answer_taken);
   // When the pace lets the next frame go.
   int64_t NextFrameMs() const { return next_frame_ms_; }
 
@@ -131,6 +135,7 @@ class FramePacer {
   bool held_back_ = false;    // the pace held a frame back since the last answer
   bool late_seen_ = false;    // an answer has come late: the line is slower than the game
   bool two_answers_ = false;  // the pace comes from two answers
+  bool void_sample_ = false;  // the question in flight spans a stop, a resize or a give-up
   int64_t asked_ms_ = 0;
   uint64_t asked_at_byte_ = 0;      // bytes written up to the question in flight
   uint64_t asked_frame_bytes_ = 0;  // the frame it follows, with it

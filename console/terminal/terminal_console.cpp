@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <utility>
 
+#include "console/terminal/input/answer_ledger.h"
 #include "console/terminal/locale_codeset.h"
 #include "console/terminal/output_queue.h"
 #include "console/terminal/startup_queries.h"
@@ -100,7 +101,7 @@ void TerminalConsole::Start() {
   input_.Decoder().UseTerminalKeys(&terminal_keys_);
 
   StartupAnswers replies = AskTerminal(sink_, input_);
-  answers_seen_ = input_.Decoder().DeviceAttributesAnswers();
+  answers_seen_ = input_.OwedAnswersRead();
   pacer_.Started(replies.AskedMs, sink_.TotalBytes());
   if (replies.AnsweredMs >= 0) pacer_.StartupAnswered(replies.AnsweredMs);
   frame_fd_ = OpenWithoutBlocking(output_fd_);
@@ -111,7 +112,7 @@ void TerminalConsole::Start() {
     // every key as an event: presses, repeats, releases, modifiers alone
     // (flags: disambiguate 1, event types 2, alternate keys 4, all keys 8).
     if (!keypad.On.empty() && !keypad.Off.empty()) SwitchOn(keypad.On.c_str(), keypad.Off.c_str());
-    if (replies.KeyboardProtocol) SwitchOn("\x1b[>15u", "\x1b[<u");
+    if (replies.KeyboardProtocol) SwitchOn("\x1b[>15u", "\x1b[<u", KeyReports::Change);
   }
   TellPresenter(replies, columns, rows);
 }
@@ -135,6 +136,7 @@ void TerminalConsole::TellPresenter(const StartupAnswers& replies, int columns, 
 // what the terminal shows.
 void TerminalConsole::ShowFrame(MemoryConsole& screen) {
   int64_t now = MonotonicMs();
+  NoteSuspension();
   if (screen.TakeWritten()) unshown_ = true;
   if (finishing_) {
     sink_.FlushAll();
@@ -147,6 +149,7 @@ void TerminalConsole::ShowFrame(MemoryConsole& screen) {
   }
   frame_owed_ = false;
   if (TakeResize()) {
+    pacer_.Interrupted(now, false);
     int columns, rows;
     if (TerminalSize(output_fd_, columns, rows)) presenter_->SetTerminalSize(columns, rows);
     presenter_->Forget();
@@ -178,6 +181,7 @@ void TerminalConsole::Finish() {
   TerminalSignalsHeld held;
   // Nothing is drawn after this: a report may follow on the screen.
   StopPresenting();
+  TypedForTheShell(input_.AfterEscape());
   RestoreTerminal();
 }
 
@@ -201,8 +205,7 @@ void TerminalConsole::WaitFor(uint32_t milliseconds) {
     int64_t until = deadline;
     if (frame_owed_ && pacer_.NextFrameMs() > now) until = std::min(until, pacer_.NextFrameMs());
     uint32_t answers = answers_seen_;
-    input_.WaitUntil([&] { return input_.Decoder().DeviceAttributesAnswers() != answers; },
-                     static_cast<uint32_t>(until - now));
+    input_.WaitUntil([&] { return input_.OwedAnswersRead() != answers; }, static_cast<uint32_t>(until - now));
     AfterReading();
     if (answers_seen_ == answers && MonotonicMs() < until) break;  // the input ended
     if (frame_owed_) Present();
@@ -210,6 +213,16 @@ void TerminalConsole::WaitFor(uint32_t milliseconds) {
   int64_t left = deadline - MonotonicMs();
   if (left > 0) input_.WaitFor(static_cast<uint32_t>(left));
   AfterReading();
+}
+
+// A stop lent the terminal since the pacer last heard: the question in
+// flight then tells nothing of the line, and the wait on the way may have
+// read its answer.
+void TerminalConsole::NoteSuspension() {
+  uint32_t suspensions = Suspensions();
+  if (suspensions == suspensions_seen_) return;
+  suspensions_seen_ = suspensions;
+  pacer_.Interrupted(MonotonicMs(), AnswersOwed() == 0);
 }
 
 void TerminalConsole::DecodeReadWhileWaiting() {
@@ -230,7 +243,8 @@ void TerminalConsole::DecodeReadWhileWaiting() {
 // out, and tells the pacer the terminal has taken the frames before it.
 void TerminalConsole::AfterReading() {
   if (input_.TerminalGone()) EndAsHangUp();
-  uint32_t answers = input_.Decoder().DeviceAttributesAnswers();
+  NoteSuspension();
+  uint32_t answers = input_.OwedAnswersRead();
   if (answers == answers_seen_) return;
   answers_seen_ = answers;
   int64_t now = MonotonicMs();

@@ -61,6 +61,7 @@ class TerminalConsole : public FramedConsole {
   void TellPresenter(const StartupAnswers& replies, int columns, int rows);
   // What the wait for answers on a suspension read, decoded as if read now.
   void DecodeReadWhileWaiting();
+  void NoteSuspension();
 
   int input_fd_, output_fd_;
   int frame_fd_ = -1;  // the terminal opened again not to block, for frames
@@ -69,7 +70,8 @@ class TerminalConsole : public FramedConsole {
   ByteSink sink_;
   TerminalInput input_;
   FramePacer pacer_;
-  uint32_t answers_seen_ = 0;
+  uint32_t answers_seen_ = 0;  // answers to questions, as the input read them
+  uint32_t suspensions_seen_ = 0;
   bool frame_owed_ = false;  // a frame was held back: it goes when the terminal answers
   bool unshown_ = false;     // the console or the terminal changed since the last frame
   bool finishing_ = false;   // the last frame: it goes whole

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -12,6 +13,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "console/terminal/input/answer_ledger.h"
+#include "console/terminal/input/reply_sorter.h"
 #include "console/terminal/input/terminal_replies.h"
 #include "console/terminal/output/byte_sink.h"
 
@@ -40,18 +43,24 @@ char closing_bytes[MaxModeBytes] = "\x1b[0m";  // the colours
 size_t closing_length = sizeof "\x1b[0m" - 1;
 volatile sig_atomic_t synchronized_frames = 0;
 
-// The device-attributes answers: whether the terminal gives them, how many
-// are owed, and when the one owed since start-up was asked.
+// Whether the terminal answers device-attributes questions, whether a
+// mode switched on changes how keys are sent (so that reports still on
+// their way must be read before the shell gets the terminal), when the
+// last question went out and how long its answer may take.
 volatile sig_atomic_t answers_questions = 0;
-volatile sig_atomic_t answers_owed = 0;
+volatile sig_atomic_t key_reports_change = 0;
 volatile sig_atomic_t answer_wait_ms = FenceWaitMs;
 int64_t asked_at_ms = 0;
 
-// What the last wait for answers read, for the program to decode.
+// What the last wait for answers read: the program's (it was waiting when
+// the signal came) for the program to decode, and what was typed after it
+// for whatever reads the terminal next.
 constexpr size_t MaxReadWhileWaiting = 512;
 char read_while_waiting[MaxReadWhileWaiting];
 size_t read_while_waiting_length = 0;
 volatile sig_atomic_t read_while_waiting_kept = 0;
+char typed_for_the_shell[MaxReadWhileWaiting];
+size_t typed_for_the_shell_length = 0;
 
 void KeepReadWhileWaiting(const char* bytes, size_t length) {
   size_t room = MaxReadWhileWaiting - read_while_waiting_length;
@@ -59,6 +68,10 @@ void KeepReadWhileWaiting(const char* bytes, size_t length) {
   std::memcpy(read_while_waiting + read_while_waiting_length, bytes, length);
   read_while_waiting_length += length;
   if (length > 0) read_while_waiting_kept = 1;
+}
+
+void KeepForTheShell(char byte) {
+  if (typed_for_the_shell_length < MaxReadWhileWaiting) typed_for_the_shell[typed_for_the_shell_length++] = byte;
 }
 
 int64_t NowMs() {
@@ -71,6 +84,10 @@ void ApplyRaw() {
   termios raw = saved_modes;
   raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
   raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ICANON | IEXTEN);
+  // Ctrl+C and Ctrl+Z leave what waits to be read where it is (the driver
+  // would drop it): the answers the program is owed among it are read and
+  // counted before the terminal goes to the shell, not lost.
+  raw.c_lflag |= NOFLSH;
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   tcsetattr(modes_fd, TCSANOW, &raw);
@@ -96,37 +113,104 @@ bool WriteClosingBytes() {
   return WriteBounded(closing_bytes, closing_length);
 }
 
-// Reads what the terminal sends up to the answers it owes (one more asked
-// now, where it answers such questions), each waited for the answer wait
-// from when it was asked, and keeps it for the program. The modes are
-// still raw: nothing is echoed.
-void ReadUpToTheAnswers() {
-  int owed = answers_owed;
-  answers_owed = 0;
-  if (modes_fd < 0) return;
-  int64_t deadline = asked_at_ms + answer_wait_ms;
-  if (answers_questions && WriteBounded("\x1b[c", 3)) {
-    ++owed;
-    deadline = NowMs() + answer_wait_ms;
-  }
-  AnswerCounter counter;
+// Reads the terminal until `done()`, waiting for bytes until
+// `deadline_ms`; false when the time ran out or the terminal is gone.
+template <typename Each, typename Done>
+bool ReadUntil(int64_t deadline_ms, Each each, Done done) {
   char bytes[256];
-  while (owed > 0) {
-    int64_t left = deadline - NowMs();
-    if (left <= 0) break;
+  while (!done()) {
+    int64_t left = deadline_ms - NowMs();
+    if (left < 0) return false;
     pollfd ready{modes_fd, POLLIN, 0};
     int polled = poll(&ready, 1, static_cast<int>(left));
     if (polled < 0 && errno == EINTR) continue;
-    if (polled <= 0) break;
+    if (polled <= 0) return false;
     ssize_t n = read(modes_fd, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n <= 0) break;  // the terminal is gone
+    if (n <= 0) return false;  // the terminal is gone
+    each(bytes, static_cast<size_t>(n));
+  }
+  return true;
+}
+
+// What waits already came before the signal: the program's, up to what
+// it keeps, its answers counted.
+void KeepWhatWaits(AnswerCounter& counter) {
+  char bytes[256];
+  for (size_t kept = 0; kept < MaxReadWhileWaiting;) {
+    pollfd ready{modes_fd, POLLIN, 0};
+    if (poll(&ready, 1, 0) <= 0) return;
+    ssize_t n = read(modes_fd, bytes, sizeof bytes);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    AnswersRead(static_cast<uint32_t>(counter.Count(bytes, static_cast<size_t>(n))));
     KeepReadWhileWaiting(bytes, static_cast<size_t>(n));
-    owed -= counter.Count(bytes, static_cast<size_t>(n));
+    kept += static_cast<size_t>(n);
   }
 }
 
-void GiveModesBack() { tcsetattr(modes_fd, TCSANOW, &saved_modes); }
+// Bytes that came after the signal: the terminal's answers are counted,
+// its replies and key reports in the program's own encoding kept for the
+// program (they are no keys), and what was typed goes to the shell.
+class AfterTheSignal {
+ public:
+  void Add(const char* bytes, size_t length) {
+    for (size_t i = 0; i < length; ++i) Take(sorter_.Add(bytes[i]));
+  }
+  void Flush() { Take(sorter_.Flush()); }
+
+ private:
+  void Take(ReplySorter::Unit unit) {
+    if (unit.What == ReplySorter::Kind::Answer) AnswersRead(1);
+    if (unit.What == ReplySorter::Kind::Typed) {
+      for (size_t i = 0; i < unit.Length; ++i) KeepForTheShell(unit.Bytes[i]);
+    } else if (unit.What != ReplySorter::Kind::None) {
+      KeepReadWhileWaiting(unit.Bytes, unit.Length);
+    }
+  }
+  ReplySorter sorter_;
+};
+
+// Reads what the terminal still owes before it goes to the shell. What
+// already waits was sent before the signal: the program's, kept for it to
+// decode. Then, where a mode switched off changes how keys are sent (the
+// keyboard protocol), one more question, so that the key reports sent
+// under the old mode are all in once its answer is. Every answer owed is
+// read, each waited for at most the answer wait from when it was asked;
+// what comes with them was typed after the signal, for the shell. With no
+// answer owed nothing is waited for. The modes are still raw: nothing is
+// echoed.
+void ReadUpToTheAnswers() {
+  if (modes_fd < 0) return;
+  AnswerCounter before;
+  KeepWhatWaits(before);
+  int64_t deadline = asked_at_ms + answer_wait_ms;
+  if (answers_questions && key_reports_change && WriteBounded("\x1b[c", 3)) {
+    QuestionAsked();
+    deadline = NowMs() + answer_wait_ms;
+  }
+  AfterTheSignal after;
+  ReadUntil(
+      deadline, [&after](const char* bytes, size_t length) { after.Add(bytes, length); },
+      [] { return AnswersOwed() == 0; });
+  after.Flush();
+}
+
+// The modes as found. What was typed for the shell goes back into the
+// terminal's input first, in the order typed, as if typed now (with the
+// shell's own input modes, echo off: the shell shows it as it reads it),
+// where the system lets a program do that; elsewhere it is lost.
+void GiveModesBack() {
+  if (typed_for_the_shell_length > 0) {
+    termios quiet = saved_modes;
+    quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+    tcsetattr(modes_fd, TCSANOW, &quiet);
+    for (size_t i = 0; i < typed_for_the_shell_length; ++i)
+      if (ioctl(modes_fd, TIOCSTI, &typed_for_the_shell[i]) != 0) break;
+    typed_for_the_shell_length = 0;
+  }
+  tcsetattr(modes_fd, TCSANOW, &saved_modes);
+}
 
 }  // namespace
 
@@ -140,10 +224,11 @@ bool EnterRawMode(int tty_fd, int output_fd) {
   return true;
 }
 
-bool SwitchOn(const char* on, const char* off) {
+bool SwitchOn(const char* on, const char* off, KeyReports reports) {
   size_t on_length = std::strlen(on), off_length = std::strlen(off);
   if (hold != Taken || taking_length + on_length >= MaxModeBytes || closing_length + off_length >= MaxModeBytes)
     return false;
+  if (reports == KeyReports::Change) key_reports_change = 1;
   WriteBounded(on, on_length);
   std::memcpy(taking_bytes + taking_length, on, on_length);
   taking_length += on_length;
@@ -201,13 +286,10 @@ void RestoreTerminal() {
 
 void AskedDeviceAttributes(int64_t now_ms) {
   asked_at_ms = now_ms;
-  answers_owed = 1;
+  QuestionAsked();
 }
 
-void DeviceAttributesAnswered() {
-  answers_questions = 1;
-  answers_owed = 0;
-}
+void DeviceAttributesAnswered() { answers_questions = 1; }
 
 void SetAnswerWaitMs(int64_t milliseconds) {
   answer_wait_ms = static_cast<sig_atomic_t>(milliseconds < FenceWaitMs ? FenceWaitMs : milliseconds);
@@ -224,5 +306,15 @@ size_t TakeReadWhileWaiting(char* into, size_t capacity) {
 }
 
 void SynchronizedFrames() { synchronized_frames = 1; }
+
+void TypedForTheShell(std::string_view bytes) {
+  ReplySorter sorter;
+  auto take = [](ReplySorter::Unit unit) {
+    if (unit.What != ReplySorter::Kind::Typed) return;
+    for (size_t i = 0; i < unit.Length; ++i) KeepForTheShell(unit.Bytes[i]);
+  };
+  for (char byte : bytes) take(sorter.Add(byte));
+  take(sorter.Flush());
+}
 
 }  // namespace con

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <initializer_list>
 
+#include "console/terminal/input/answer_ledger.h"
 #include "console/terminal/terminal_modes.h"
 #include "runtime/posix/signals.h"
 
@@ -21,6 +22,7 @@ constexpr int NamedEndingSignals[] = {SIGHUP,    SIGINT,  SIGQUIT, SIGABRT,   SI
 
 volatile sig_atomic_t resized = 0;
 volatile sig_atomic_t resumed = 0;
+volatile sig_atomic_t suspensions = 0;
 
 template <typename Each>
 void ForEachEndingSignal(Each each) {
@@ -38,6 +40,7 @@ sigset_t TerminalSignals() {
 
 // Give the terminal back, then die of the signal as if we had no handler.
 void OnEndingSignal(int signal_number, siginfo_t*, void*) {
+  if (PutOffWhileUnsettled(signal_number)) return;
   RestoreTerminal();
   rt::posix::RaiseWithDefaultAction(signal_number);
 }
@@ -73,7 +76,9 @@ void TakeTerminalInTheForeground() {
 // lending the terminal and taking it back: each stop lends it once, each
 // continue takes it once.
 void OnSuspend(int, siginfo_t*, void*) {
+  if (PutOffWhileUnsettled(SIGTSTP)) return;
   int saved_errno = errno;
+  suspensions = suspensions + 1;
   LendTerminal();
   rt::posix::RaiseWithDefaultAction(SIGTSTP);  // stops here until continued
   // Continued, or never stopped (the system discards a stop that no shell
@@ -125,5 +130,6 @@ void EndAsHangUp() {
 
 bool TakeResize() { return Take(resized); }
 bool TakeResume() { return Take(resumed); }
+uint32_t Suspensions() { return static_cast<uint32_t>(suspensions); }
 
 }  // namespace con

@@ -4,10 +4,12 @@
 // after, in the foreground only (also when the system discards the stop,
 // as it does for a program that leads its own session), and a resize is
 // noted for the next frame. While one of these handlers runs, the others
-// wait.
+// wait; a stop or an ending signal that comes while the program counts
+// the terminal's answers waits for the count (answer_ledger.h).
 #pragma once
 
 #include <csignal>
+#include <cstdint>
 
 namespace con {
 
@@ -36,5 +38,8 @@ class TerminalSignalsHeld {
 // stop, since the last call: the screen must be repainted.
 bool TakeResize();
 bool TakeResume();
+// How often the terminal has been lent for a stop, since the start: what
+// was measured across one tells nothing of the line.
+uint32_t Suspensions();
 
 }  // namespace con

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <csignal>
 
+#include "console/terminal/input/answer_ledger.h"
 #include "runtime/platform.h"
 
 namespace con {
@@ -52,6 +53,9 @@ void TerminalInput::ReadWaiting() {
   char bytes[256];
   size_t read_so_far = 0;
   while (open_ && read_so_far < MaxReadBytes && Poll(0)) {
+    // A stop or an ending signal that comes between the read and the
+    // count of its answers waits for the count.
+    UnsettledAnswers unsettled;
     ssize_t n = read(fd_, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
@@ -63,10 +67,12 @@ void TerminalInput::ReadWaiting() {
       break;
     }
     read_so_far += static_cast<size_t>(n);
+    uint32_t before = decoder_.DeviceAttributesAnswers();
     Decode(bytes, static_cast<size_t>(n));
+    owed_answers_read_ += AnswersRead(decoder_.DeviceAttributesAnswers() - before);
   }
   // Held bytes may be complete now.
-  decoder_.Advance(MonotonicMs(), decoded_);
+  Advance(MonotonicMs());
   Keep();
 }
 
@@ -92,8 +98,36 @@ void TerminalInput::WaitFor(uint32_t milliseconds) {
 
 void TerminalInput::Decode(const char* bytes, size_t length) {
   int64_t now = MonotonicMs();
-  for (size_t i = 0; i < length; ++i) decoder_.Add(static_cast<uint8_t>(bytes[i]), now, decoded_);
+  for (size_t i = 0; i < length; ++i) {
+    size_t before = decoded_.size();
+    decoder_.Add(static_cast<uint8_t>(bytes[i]), now, decoded_);
+    // Emitted ahead of this byte (its wait was over), an Escape leaves the
+    // byte after it; emitted by it, the byte ended the Escape's sequence.
+    bool escape_here = false, byte_after = false;
+    for (size_t k = before; k < decoded_.size(); ++k) {
+      if (!IsEscapePress(decoded_[k])) continue;
+      escape_here = after_escape_ = true;
+      byte_after = k + 1 < decoded_.size() || decoder_.Pending();
+      after_escape_length_ = 0;
+    }
+    if (after_escape_ && (!escape_here || byte_after)) KeepAfterEscape(bytes[i]);
+  }
   Keep();
+}
+
+bool TerminalInput::IsEscapePress(const InputRecord& record) {
+  return record.EventType == KEY_EVENT && record.KeyEvent.bKeyDown && record.KeyEvent.wVirtualKeyCode == 27;
+}
+
+void TerminalInput::KeepAfterEscape(char byte) {
+  if (after_escape_length_ < sizeof after_escape_bytes_) after_escape_bytes_[after_escape_length_++] = byte;
+}
+
+void TerminalInput::Advance(int64_t now_ms) {
+  size_t before = decoded_.size();
+  decoder_.Advance(now_ms, decoded_);
+  for (size_t k = before; k < decoded_.size(); ++k)
+    if (IsEscapePress(decoded_[k])) after_escape_length_ = 0, after_escape_ = true;
 }
 
 bool TerminalInput::Take(InputRecord& record) { return buffer_.Take(record); }

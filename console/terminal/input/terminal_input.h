@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 #include <vector>
 
 #include "console/key_event.h"
@@ -35,7 +36,8 @@ class TerminalInput {
   // Reads the bytes already waiting, up to MaxReadBytes; never blocks.
   void ReadWaiting();
   // Decodes bytes read elsewhere (by the wait for the terminal's answers
-  // on a suspension) as if they had been read now.
+  // on a suspension) as if they had been read now. The answers among them
+  // were counted where they were read (answer_ledger.h).
   void Decode(const char* bytes, size_t length);
   // Reads bytes as they arrive until `milliseconds` have passed.
   void WaitFor(uint32_t milliseconds);
@@ -53,12 +55,25 @@ class TerminalInput {
   // Removes and returns the oldest key record; false when none is queued.
   bool Take(InputRecord& record);
   KeyDecoder& Decoder() { return decoder_; }
+  // The bytes read since the last Escape key was pressed (at most
+  // MaxAfterEscape): at the end of a game left with Escape, what the
+  // player typed after it, for the shell.
+  std::string_view AfterEscape() const { return {after_escape_bytes_, after_escape_length_}; }
+  static constexpr size_t MaxAfterEscape = 256;
+  // Device-attributes answers this input read while one was owed (the
+  // answer ledger's), since the start: each the answer to a question.
+  uint32_t OwedAnswersRead() const { return owed_answers_read_; }
 
  private:
   // Waits up to `milliseconds` for bytes; true when some are waiting.
   bool Poll(int milliseconds);
   // The keys the decoder completed, into the buffer.
   void Keep();
+
+  // Held bytes that are due at `now_ms` are decoded.
+  void Advance(int64_t now_ms);
+  static bool IsEscapePress(const InputRecord& record);
+  void KeepAfterEscape(char byte);
 
   // Waits until bytes come or `milliseconds` pass, but no longer than
   // until held bytes are due.
@@ -69,6 +84,10 @@ class TerminalInput {
   bool is_terminal_;
   bool open_ = true;
   bool gone_ = false;
+  uint32_t owed_answers_read_ = 0;
+  bool after_escape_ = false;  // an Escape key was pressed
+  char after_escape_bytes_[MaxAfterEscape];
+  size_t after_escape_length_ = 0;
   KeyDecoder decoder_;
   std::vector<InputRecord> decoded_;  // at most the keys of one read
   KeyBuffer buffer_;

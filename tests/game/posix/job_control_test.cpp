@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -152,3 +153,85 @@ TEST(JobControl, AStoppedGameEndsAsAStoppedSleepDoes) {
 }
 
 }  // namespace
+
+// The device-attributes questions the terminal has read.
+size_t QuestionsReceived(const PtyTerminal& term) {
+  size_t count = 0;
+  for (size_t at = term.Received().find("\x1b[c"); at != std::string::npos; at = term.Received().find("\x1b[c", at + 1))
+    ++count;
+  return count;
+}
+
+// Ctrl+Z typed just as the terminal answers one of the game's questions
+// about the frames (a terminal on this machine answers within a
+// millisecond): the game stops at once, however the answer and the stop
+// meet, and a shell's `kill %1` then ends it as it ends `sleep`.
+TEST(JobControl, CtrlZStopsTheGameAtOnceWhileItsQuestionIsAnswered) {
+  Job job(Game, "jobgame");
+  PtyTerminal term(80, 45);
+  StartShell(term);
+  term.Type(job.Path() + "\r");
+  ASSERT_TRUE(term.WaitUntil([&] { return term.Row(0).substr(0, 3) == "10 "; })) << term.Screen();
+  constexpr int Stops = 20;
+  int slow = 0;
+  long long slowest_ms = 0;
+  for (int stop = 0; stop < Stops; ++stop) {
+    // The emulator answers a question as it reads it: Ctrl+Z goes right
+    // behind that answer.
+    size_t questions = QuestionsReceived(term);
+    ASSERT_TRUE(term.WaitUntil([&] { return QuestionsReceived(term) > questions; })) << "no question in 5 s";
+    auto typed = std::chrono::steady_clock::now();
+    term.Type("\x1a");
+    std::vector<pid_t> game = ProcessesNamed(job.Name());
+    ASSERT_EQ(game.size(), 1u);
+    // The terminal reads on meanwhile, as a terminal does.
+    term.WaitUntil([&] { return StateOf(game[0]) == "T"; }, 3000);
+    long long took_ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed).count();
+    slowest_ms = std::max(slowest_ms, took_ms);
+    if (took_ms > 100) ++slow;
+    ASSERT_TRUE(PromptAfter(term, "Stopped")) << term.Screen();
+    if (stop + 1 < Stops) {
+      term.ClearScreen();
+      term.Type("fg\r");
+      ASSERT_TRUE(term.WaitUntil([&] { return term.Row(0).substr(0, 3) == "10 "; })) << term.Screen();
+    }
+  }
+  EXPECT_EQ(slow, 0) << "stops over 100 ms of " << Stops << ", the slowest " << slowest_ms << " ms";
+  term.Type("kill %1\r");
+  EXPECT_TRUE(GoneWithin(term, job.Name(), 2000)) << States(job.Name());
+}
+
+// Whether a row of the screen starts with `text`: a command's output (the
+// rest of the row may still show the game's picture).
+bool ShowsLine(const PtyTerminal& term, const std::string& text) {
+  for (int row = 0; row < 45; ++row)
+    if (term.Row(row).compare(0, text.size(), text) == 0) return true;
+  return false;
+}
+
+// On a far line the game keeps one question about its frames in flight
+// most of the time, and waits for its answer before it gives the
+// terminal back. A command the player types for the shell 150 ms after
+// Ctrl+Z or Escape, while that answer is 300 ms on its way, reaches the
+// shell and runs; the answer does not.
+TEST(JobControl, WhatIsTypedForTheShellWhileTheGameWaitsForItsAnswerRuns) {
+  for (const char* leaving : {"\x1a", "\x1b"}) {
+    SCOPED_TRACE(leaving[0] == '\x1a' ? "Ctrl+Z" : "Escape");
+    Job job(Game, "jobgame");
+    PtyTerminal term(80, 45);
+    StartShell(term);
+    term.Type(job.Path() + "\r");
+    ASSERT_TRUE(term.WaitUntil([&] { return term.Row(0).substr(0, 3) == "10 "; })) << term.Screen();
+    term.HoldAnswers();
+    size_t questions = QuestionsReceived(term);
+    ASSERT_TRUE(term.WaitUntil([&] { return QuestionsReceived(term) > questions; })) << "no question in 5 s";
+    term.Type(leaving);
+    term.Drain(150);
+    term.Type("echo HEL''LO\r");
+    term.Drain(150);
+    term.SendHeldAnswers();
+    EXPECT_TRUE(term.WaitUntil([&] { return ShowsLine(term, "HELLO"); }, 3000)) << term.Screen();
+    EXPECT_EQ(term.Screen().find("command not found"), std::string::npos) << term.Screen();
+  }
+}

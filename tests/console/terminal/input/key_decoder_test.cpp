@@ -347,6 +347,11 @@ TEST(KeyDecoder, TheAnswerOwedDuringPlay) {
        {escape},
        0},
       {"a cursor report's shape is not owed", {{0, "\x1b[12;4"}, {60, ""}, {100, " "}}, {space}, 0},
+      {"a lone Escape, then past its own wait a byte no answer goes on with: Escape and that key",
+       {{0, "\x1b"}, {KeyDecoder::EscapeWaitMs, " "}},
+       {escape, space},
+       0},
+      {"an Escape and a key at once: Alt and the key", {{0, "\x1b "}}, {{32, 57, ' ', LEFT_ALT_PRESSED}}, 0},
   };
   for (auto& c : cases) {
     SCOPED_TRACE(c.name);
