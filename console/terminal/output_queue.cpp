@@ -2,6 +2,9 @@
 
 #include <sys/ioctl.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
 
 namespace con {
 
@@ -23,6 +26,13 @@ int64_t BitsPerSecond(speed_t speed) {
 }
 
 }  // namespace
+
+bool CountsItsQueue(int fd) {
+  char name[64];
+  if (ttyname_r(fd, name, sizeof name) != 0) return true;  // a long name is no pseudo-terminal's
+  return std::strncmp(name, "/dev/pts/", 9) != 0 && std::strncmp(name, "/dev/pty", 8) != 0 &&
+         std::strncmp(name, "/dev/ttyp", 9) != 0;
+}
 
 int64_t QueuedOutputMs(int fd) {
   int queued = 0;

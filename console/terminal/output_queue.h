@@ -9,6 +9,10 @@
 
 namespace con {
 
+// Whether `fd` is a device that may count its queue: not a
+// pseudo-terminal (asked once, at start-up, so that a terminal on this
+// machine or over a network costs no call a frame).
+bool CountsItsQueue(int fd);
 // 0 where nothing waits or the device cannot tell.
 int64_t QueuedOutputMs(int fd);
 

@@ -104,6 +104,7 @@ void TerminalConsole::Start() {
   answers_seen_ = input_.OwedAnswersRead();
   pacer_.Started(replies.AskedMs, sink_.TotalBytes());
   if (replies.AnsweredMs >= 0) pacer_.StartupAnswered(replies.AnsweredMs);
+  counts_queue_ = CountsItsQueue(output_fd_);
   frame_fd_ = OpenWithoutBlocking(output_fd_);
   if (frame_fd_ >= 0) sink_.UseDescriptor(frame_fd_);
   {
@@ -142,7 +143,7 @@ void TerminalConsole::ShowFrame(MemoryConsole& screen) {
     sink_.FlushAll();
   } else {
     if (sink_.Pending()) sink_.Flush();
-    if (sink_.Pending() || !pacer_.MayPresent(now, QueuedOutputMs(output_fd_))) {
+    if (sink_.Pending() || !pacer_.MayPresent(now, counts_queue_ ? QueuedOutputMs(output_fd_) : 0)) {
       frame_owed_ = true;
       return;
     }
@@ -157,14 +158,19 @@ void TerminalConsole::ShowFrame(MemoryConsole& screen) {
   }
   if (TakeResume()) presenter_->Forget(), unshown_ = true;
   bool ask = !finishing_ && pacer_.ShouldAsk(now);
-  // A frame with nothing new is not worked out: it would send nothing.
-  bool sent = unshown_ && presenter_->Present(screen, sink_, ask ? DeviceAttributesQuestion : "");
-  unshown_ = false;
-  if (sent) pacer_.Presented(now, sink_.TotalBytes());
-  if (sent && ask) {
-    pacer_.Asked(now);
-    AskedDeviceAttributes(now);
-    input_.Decoder().ExpectDeviceAttributes(now, pacer_.AnswerWaitMs(now, sink_.TotalBytes()));
+  {
+    // A stop that comes between writing the question and counting it
+    // waits for the count: the way to the stop must know it is owed.
+    UnsettledAnswers unsettled;
+    // A frame with nothing new is not worked out: it would send nothing.
+    bool sent = unshown_ && presenter_->Present(screen, sink_, ask ? DeviceAttributesQuestion : "");
+    unshown_ = false;
+    if (sent) pacer_.Presented(now, sink_.TotalBytes());
+    if (sent && ask) {
+      pacer_.Asked(now);
+      AskedDeviceAttributes(now);
+      input_.Decoder().ExpectDeviceAttributes(now, pacer_.AnswerWaitMs(now, sink_.TotalBytes()));
+    }
   }
   if (finishing_) sink_.FlushAll();
   if (sink_.Gone()) EndAsHangUp();
@@ -212,6 +218,8 @@ void TerminalConsole::WaitFor(uint32_t milliseconds) {
   }
   int64_t left = deadline - MonotonicMs();
   if (left > 0) input_.WaitFor(static_cast<uint32_t>(left));
+  // An Escape is taken at the next look at the keys, not a tick later.
+  input_.SettleLoneEscape();
   AfterReading();
 }
 

@@ -72,9 +72,10 @@ class TerminalConsole : public FramedConsole {
   FramePacer pacer_;
   uint32_t answers_seen_ = 0;  // answers to questions, as the input read them
   uint32_t suspensions_seen_ = 0;
-  bool frame_owed_ = false;  // a frame was held back: it goes when the terminal answers
-  bool unshown_ = false;     // the console or the terminal changed since the last frame
-  bool finishing_ = false;   // the last frame: it goes whole
+  bool counts_queue_ = false;  // a serial device: its queue is asked for before each frame
+  bool frame_owed_ = false;    // a frame was held back: it goes when the terminal answers
+  bool unshown_ = false;       // the console or the terminal changed since the last frame
+  bool finishing_ = false;     // the last frame: it goes whole
   bool finished_ = false;
 };
 

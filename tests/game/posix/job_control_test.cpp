@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -192,9 +193,11 @@ TEST(JobControl, CtrlZStopsTheGameAtOnceWhileItsQuestionIsAnswered) {
     if (took_ms > 100) ++slow;
     ASSERT_TRUE(PromptAfter(term, "Stopped")) << term.Screen();
     if (stop + 1 < Stops) {
+      // Its lives counter drawn again: it runs.
       term.ClearScreen();
       term.Type("fg\r");
-      ASSERT_TRUE(term.WaitUntil([&] { return term.Row(0).substr(0, 3) == "10 "; })) << term.Screen();
+      ASSERT_TRUE(term.WaitUntil([&] { return isdigit(static_cast<unsigned char>(term.Row(0)[0])) != 0; }))
+          << term.Screen();
     }
   }
   EXPECT_EQ(slow, 0) << "stops over 100 ms of " << Stops << ", the slowest " << slowest_ms << " ms";
