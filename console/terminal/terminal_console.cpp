@@ -218,8 +218,6 @@ void TerminalConsole::WaitFor(uint32_t milliseconds) {
   }
   int64_t left = deadline - MonotonicMs();
   if (left > 0) input_.WaitFor(static_cast<uint32_t>(left));
-  // An Escape is taken at the next look at the keys, not a tick later.
-  input_.SettleLoneEscape();
   AfterReading();
 }
 

@@ -79,10 +79,6 @@ class KeyDecoder {
   // limit; -1 when nothing is held.
   int64_t Deadline() const;
   bool Pending() const { return length_ > 0; }
-  // Only an ESC is held: the Escape key once EscapeWaitMs have passed
-  // since `HeldSinceMs` with nothing after it.
-  bool HoldsLoneEscape() const { return length_ == 1 && bytes_[0] == 0x1b && reading_ == Reading::Keys; }
-  int64_t HeldSinceMs() const { return held_since_; }
 
   // The replies read so far.
   bool CursorReported(int& row, int& column) const;

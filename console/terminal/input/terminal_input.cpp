@@ -96,12 +96,6 @@ void TerminalInput::WaitFor(uint32_t milliseconds) {
   }
 }
 
-void TerminalInput::SettleLoneEscape() {
-  if (!decoder_.HoldsLoneEscape()) return;
-  int64_t left = decoder_.HeldSinceMs() + KeyDecoder::EscapeWaitMs - MonotonicMs();
-  if (left > 0) WaitUntil([this] { return !decoder_.HoldsLoneEscape(); }, static_cast<uint32_t>(left));
-}
-
 void TerminalInput::Decode(const char* bytes, size_t length) {
   int64_t now = MonotonicMs();
   for (size_t i = 0; i < length; ++i) {

@@ -41,10 +41,6 @@ class TerminalInput {
   void Decode(const char* bytes, size_t length);
   // Reads bytes as they arrive until `milliseconds` have passed.
   void WaitFor(uint32_t milliseconds);
-  // A lone ESC held at the end of a wait is waited for until its
-  // EscapeWaitMs are over (at most that), so the program's next look at
-  // the keys finds the Escape key, not the look after.
-  void SettleLoneEscape();
   // Reads until `done()` or `milliseconds` have passed; the replies to
   // start-up queries arrive this way.
   template <typename Done>
