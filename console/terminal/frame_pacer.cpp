@@ -79,15 +79,19 @@ void FramePacer::Asked(int64_t now_ms) {
   asked_frame_bytes_ = frame_bytes_;
 }
 
+// The question in flight is settled, but measures nothing of the line:
+// the frames before it are in, nothing more.
+void FramePacer::SettledWithoutSample(int64_t now_ms) {
+  in_flight_ = false;
+  void_sample_ = false;
+  answered_byte_ = asked_at_byte_;
+  answered_ms_ = now_ms;
+  held_back_ = false;
+}
+
 void FramePacer::Interrupted(int64_t now_ms, bool answer_taken) {
   if (!in_flight_) return;
-  if (answer_taken) {
-    in_flight_ = false;
-    answered_byte_ = asked_at_byte_;
-    answered_ms_ = now_ms;
-    held_back_ = false;
-    return;
-  }
+  if (answer_taken) return SettledWithoutSample(now_ms);
   // Waited for afresh, as if asked now.
   void_sample_ = true;
   asked_ms_ = now_ms;
@@ -95,16 +99,12 @@ void FramePacer::Interrupted(int64_t now_ms, bool answer_taken) {
 
 void FramePacer::Answered(int64_t now_ms) {
   if (!in_flight_) return;
-  in_flight_ = false;
   if (void_sample_ || now_ms - asked_ms_ > GiveUpAfterMs()) {
-    // No measure of the line: the frames before it are in, nothing more.
-    void_sample_ = false;
-    answered_byte_ = asked_at_byte_;
-    answered_ms_ = now_ms;
-    held_back_ = false;
+    SettledWithoutSample(now_ms);
     Spread();
     return;
   }
+  in_flight_ = false;
   int64_t took = std::max<int64_t>(now_ms - asked_ms_, 1);
   uint64_t bytes = std::max<uint64_t>(asked_at_byte_ - answered_byte_, 1);
   // What the line carried, a millisecond, from the answer before to this.

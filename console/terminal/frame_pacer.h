@@ -123,6 +123,7 @@ class FramePacer {
   // When the next frame may go, from the last one's time on the line at
   // the pace as it now is.
   void Spread();
+  void SettledWithoutSample(int64_t now_ms);
   // What an answer tells of the pace: the first from two frames; then
   // slower after a late answer, faster after one on time.
   bool PaceFromTwoFrames(uint64_t bytes, int64_t took);

@@ -70,8 +70,12 @@ void KeepReadWhileWaiting(const char* bytes, size_t length) {
   if (length > 0) read_while_waiting_kept = 1;
 }
 
-void KeepForTheShell(char byte) {
-  if (typed_for_the_shell_length < MaxReadWhileWaiting) typed_for_the_shell[typed_for_the_shell_length++] = byte;
+// A unit the sorter found typed goes to the shell; true when it was one.
+bool KeepIfTyped(ReplySorter::Unit unit) {
+  if (unit.What != ReplySorter::Kind::Typed) return false;
+  for (size_t i = 0; i < unit.Length && typed_for_the_shell_length < MaxReadWhileWaiting; ++i)
+    typed_for_the_shell[typed_for_the_shell_length++] = unit.Bytes[i];
+  return true;
 }
 
 int64_t NowMs() {
@@ -162,11 +166,7 @@ class AfterTheSignal {
  private:
   void Take(ReplySorter::Unit unit) {
     if (unit.What == ReplySorter::Kind::Answer) AnswersRead(1);
-    if (unit.What == ReplySorter::Kind::Typed) {
-      for (size_t i = 0; i < unit.Length; ++i) KeepForTheShell(unit.Bytes[i]);
-    } else if (unit.What != ReplySorter::Kind::None) {
-      KeepReadWhileWaiting(unit.Bytes, unit.Length);
-    }
+    if (!KeepIfTyped(unit) && unit.Length > 0) KeepReadWhileWaiting(unit.Bytes, unit.Length);
   }
   ReplySorter sorter_;
 };
@@ -309,12 +309,8 @@ void SynchronizedFrames() { synchronized_frames = 1; }
 
 void TypedForTheShell(std::string_view bytes) {
   ReplySorter sorter;
-  auto take = [](ReplySorter::Unit unit) {
-    if (unit.What != ReplySorter::Kind::Typed) return;
-    for (size_t i = 0; i < unit.Length; ++i) KeepForTheShell(unit.Bytes[i]);
-  };
-  for (char byte : bytes) take(sorter.Add(byte));
-  take(sorter.Flush());
+  for (char byte : bytes) KeepIfTyped(sorter.Add(byte));
+  KeepIfTyped(sorter.Flush());
 }
 
 }  // namespace con
