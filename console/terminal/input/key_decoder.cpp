@@ -107,11 +107,11 @@ void KeyDecoder::Emit(KeyEventRecord key, std::vector<InputRecord>& keys) {
 void KeyDecoder::Add(uint8_t byte, int64_t now_ms, std::vector<InputRecord>& keys) {
   // A pause ends an overlong sequence being dropped.
   if (reading_ == Reading::OverlongRest && now_ms - last_byte_ >= EscapeWaitMs) reading_ = Reading::Keys;
-  // A lone ESC held past its own wait, because an answer was due and may
-  // have been cut after its first byte, followed by anything an answer
-  // does not go on with: it was the Escape key, and this byte a key of
-  // its own.
-  if (length_ == 1 && bytes_[0] == ESC && reading_ == Reading::Keys && byte != '[' &&
+  // A lone ESC held past its own wait, because a reply was due and may
+  // have been cut after its first byte, followed by anything no reply
+  // goes on with (a sequence's '[' or a control string's opener): it was
+  // the Escape key, and this byte a key of its own.
+  if (length_ == 1 && bytes_[0] == ESC && reading_ == Reading::Keys && byte != '[' && !OpensString(byte) &&
       now_ms - held_since_ >= EscapeWaitMs)
     Timeout(keys);
   last_byte_ = now_ms;
