@@ -2,8 +2,9 @@
 // records and kept in the keyboard buffer (key_buffer.h) until the console
 // layer takes them. The one place that reads the terminal during play
 // (while the terminal is given back, terminal_modes.h reads up to the
-// answers it owes, counted by AnswerCounter, and hands the rest back here
-// as keys). A flood is read and decoded as fast as it comes, a bounded
+// answers it owes, sorted by ReplySorter, and hands what came before the
+// signal back here as keys). Answers read are counted in the answer
+// ledger as they are read. A flood is read and decoded as fast as it comes, a bounded
 // amount at a time, its keys dropped once the buffer is full: memory never
 // grows with input.
 //
