@@ -52,10 +52,13 @@ void TerminalInput::Keep() {
 void TerminalInput::ReadWaiting() {
   char bytes[256];
   size_t read_so_far = 0;
-  while (open_ && read_so_far < MaxReadBytes && Poll(0)) {
-    // A stop or an ending signal that comes between the read and the
-    // count of its answers waits for the count.
+  while (open_ && read_so_far < MaxReadBytes) {
+    // A stop or an ending signal that comes between finding bytes waiting
+    // and counting the answers among them waits for the count: the way to
+    // the stop reads what waits, and a read here after it would find
+    // nothing, which is how a terminal that hung up reads.
     UnsettledAnswers unsettled;
+    if (!Poll(0)) break;
     ssize_t n = read(fd_, bytes, sizeof bytes);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0) {
