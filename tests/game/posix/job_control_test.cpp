@@ -174,6 +174,10 @@ TEST(JobControl, CtrlZStopsTheGameAtOnceWhileItsQuestionIsAnswered) {
   term.Type(job.Path() + "\r");
   ASSERT_TRUE(term.WaitUntil([&] { return term.Row(0).substr(0, 3) == "10 "; })) << term.Screen();
   constexpr int Stops = 20;
+  // A stop that waits for an answer already gone takes a second; one that
+  // does not, a few milliseconds, more under the sanitizers beside forty
+  // other games.
+  constexpr long long LongestStopMs = GAME_UNDER_SANITIZERS ? 300 : 100;
   int slow = 0;
   long long slowest_ms = 0;
   for (int stop = 0; stop < Stops; ++stop) {
@@ -190,7 +194,7 @@ TEST(JobControl, CtrlZStopsTheGameAtOnceWhileItsQuestionIsAnswered) {
     long long took_ms =
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - typed).count();
     slowest_ms = std::max(slowest_ms, took_ms);
-    if (took_ms > 100) ++slow;
+    if (took_ms > LongestStopMs) ++slow;
     ASSERT_TRUE(PromptAfter(term, "Stopped")) << term.Screen();
     if (stop + 1 < Stops) {
       // Its lives counter drawn again: it runs.
@@ -200,7 +204,7 @@ TEST(JobControl, CtrlZStopsTheGameAtOnceWhileItsQuestionIsAnswered) {
           << term.Screen();
     }
   }
-  EXPECT_EQ(slow, 0) << "stops over 100 ms of " << Stops << ", the slowest " << slowest_ms << " ms";
+  EXPECT_EQ(slow, 0) << "stops over " << LongestStopMs << " ms of " << Stops << ", the slowest " << slowest_ms << " ms";
   term.Type("kill %1\r");
   EXPECT_TRUE(GoneWithin(term, job.Name(), 2000)) << States(job.Name());
 }
