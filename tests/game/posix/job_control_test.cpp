@@ -176,8 +176,8 @@ TEST(JobControl, CtrlZStopsTheGameAtOnceWhileItsQuestionIsAnswered) {
   constexpr int Stops = 20;
   // A stop that waits for an answer already gone takes a second; one that
   // does not, a few milliseconds, more under the sanitizers beside forty
-  // other games.
-  constexpr long long LongestStopMs = GAME_UNDER_SANITIZERS ? 300 : 100;
+  // other games or under a processor emulator.
+  constexpr long long LongestStopMs = GAME_UNDER_SANITIZERS || GAME_UNDER_EMULATOR ? 300 : 100;
   int slow = 0;
   long long slowest_ms = 0;
   for (int stop = 0; stop < Stops; ++stop) {
