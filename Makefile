@@ -164,12 +164,16 @@ test-arm64:
 # The other processors Debian ships, cross-built with Debian's compilers:
 # `make armhf` builds the game in build-armhf/, which qemu-user runs here
 # (from data/: `qemu-arm-static ../build-armhf/game`); so do `make i386`
-# (run natively: the kernel runs 32-bit x86 programs), `make s390x`,
+# (run natively where the kernel runs 32-bit x86 programs, elsewhere under
+# qemu-i386), `make s390x`,
 # `make ppc64el` and `make riscv64`.
 QEMU_armhf := arm
 QEMU_s390x := s390x
 QEMU_ppc64el := ppc64le
 QEMU_riscv64 := riscv64
+# Natively where the kernel runs 32-bit x86 programs, under qemu-i386
+# where it does not (tools/enable-emulation decides).
+QEMU_i386 := i386
 .PHONY: $(CROSS_ARCHITECTURES)
 $(CROSS_ARCHITECTURES):
 	.ci/install-packages $@
@@ -190,11 +194,10 @@ $(CROSS_PACKAGES): package-%:
 # ncurses are fetched into build-<name>/target-libraries (nothing is
 # installed for the target), GoogleTest is built from Debian's sources,
 # and the tests run under qemu-user as the 64-bit ARM ones do, leaving out
-# what they leave out and for the same reasons; i386 runs natively and
-# leaves out only what `make test` runs already on the same kernel (every
-# description installed, the game over emulated lines).
+# what they leave out and for the same reasons; i386 runs natively where
+# the kernel can, and leaves out the same, as it may run under qemu-i386.
 LEFT_OUT_armhf := $(ARM64_LEFT_OUT)
-LEFT_OUT_i386 := EveryTerminal\.|OverLine\.
+LEFT_OUT_i386 := $(ARM64_LEFT_OUT)
 LEFT_OUT_s390x := $(ARM64_LEFT_OUT)
 LEFT_OUT_ppc64el := $(ARM64_LEFT_OUT)
 LEFT_OUT_riscv64 := $(ARM64_LEFT_OUT)

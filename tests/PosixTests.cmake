@@ -72,7 +72,7 @@ foreach(suite startup_answers job_control many_players)
   add_executable(${suite}_tests game/posix/${suite}_test.cpp)
   target_compile_definitions(${suite}_tests PRIVATE GAME_BINARY="$<TARGET_FILE:game>" DATA_DIR="${CMAKE_SOURCE_DIR}/data"
                              GAME_UNDER_SANITIZERS=$<BOOL:${SANITIZE}>
-                             GAME_UNDER_EMULATOR=$<BOOL:${CMAKE_CROSSCOMPILING_EMULATOR}>)
+                             GAME_UNDER_EMULATOR=$<BOOL:${CMAKE_CROSSCOMPILING}>)
   target_link_libraries(${suite}_tests pty_terminal GTest::gtest_main)
   add_dependencies(${suite}_tests game)
   gtest_discover_tests(${suite}_tests PROPERTIES TIMEOUT 120)

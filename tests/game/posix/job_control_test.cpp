@@ -176,7 +176,8 @@ TEST(JobControl, CtrlZStopsTheGameAtOnceWhileItsQuestionIsAnswered) {
   constexpr int Stops = 20;
   // A stop that waits for an answer already gone takes a second; one that
   // does not, a few milliseconds, more under the sanitizers beside forty
-  // other games or under a processor emulator.
+  // other games or in a cross build (run under a processor emulator, or
+  // i386 under qemu where the kernel refuses 32-bit programs).
   constexpr long long LongestStopMs = GAME_UNDER_SANITIZERS || GAME_UNDER_EMULATOR ? 300 : 100;
   int slow = 0;
   long long slowest_ms = 0;
