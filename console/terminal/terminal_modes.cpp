@@ -205,8 +205,14 @@ void GiveModesBack() {
     termios quiet = saved_modes;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
     tcsetattr(modes_fd, TCSANOW, &quiet);
-    for (size_t i = 0; i < typed_for_the_shell_length; ++i)
-      if (ioctl(modes_fd, TIOCSTI, &typed_for_the_shell[i]) != 0) break;
+    for (size_t i = 0; i < typed_for_the_shell_length; ++i) {
+      // The kernel reads one byte; qemu-user on a big-endian processor
+      // reads an int and hands the host its other end: four of the same
+      // byte read as the byte either way.
+      char byte = typed_for_the_shell[i];
+      char repeated[4] = {byte, byte, byte, byte};
+      if (ioctl(modes_fd, TIOCSTI, repeated) != 0) break;
+    }
     typed_for_the_shell_length = 0;
   }
   tcsetattr(modes_fd, TCSANOW, &saved_modes);
